@@ -1,0 +1,4 @@
+// The per-frame step event.
+#include "EventStep.h"
+
+EventStep::EventStep() {}

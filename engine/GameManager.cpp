@@ -1,0 +1,116 @@
+// Start-up and shut-down order of the managers, and the timed main loop.
+#include "GameManager.h"
+
+#include <unistd.h>
+
+#include "Clock.h"
+#include "EventStep.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "WorldManager.h"
+
+int getFrameTime() { return 33; }
+
+int64_t frameSleepUsec(int frameTime, int64_t spent) {
+    const int64_t budget = static_cast<int64_t>(frameTime) * 1000;
+    if (spent >= budget)
+        return 0;
+    // The real-time clock can be stepped back; never sleep past one frame.
+    if (spent < 0)
+        return budget;
+    return budget - spent;
+}
+
+GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0) {}
+
+GameManager &GameManager::getInstance() {
+    static GameManager instance;
+    return instance;
+}
+
+bool GameManager::isValid(std::string eventName) { return eventName == "__step__"; }
+
+int GameManager::startUp() {
+    LogManager &log = LogManager::getInstance();
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    InputManager &input = InputManager::getInstance();
+    WorldManager &world = WorldManager::getInstance();
+    log.startUp(false);
+
+    int status = graphics.startUp();
+    if (status < 0) {
+        log.writeLog("Error starting GraphicsManager, status=%d", status);
+        return status;
+    }
+    log.writeLog("Starting GraphicsManager sucessufully, status=%d, ", status);
+
+    // A failure after the screen is up must still give the terminal back.
+    status = input.startUp();
+    if (status < 0) {
+        log.writeLog("Error starting InputManager, status=%d", status);
+        graphics.shutDown();
+        return status;
+    }
+    log.writeLog("Starting InputManager sucessufully, status=%d, ", status);
+
+    status = world.startUp();
+    if (status < 0) {
+        log.writeLog("Error starting WorldManager, status=%d", status);
+        graphics.shutDown();
+        input.shutDown();
+        return status;
+    }
+    log.writeLog("Starting WorldManager sucessufully, status=%d, ", status);
+
+    gameStarted = true;
+    gameStep = 30;
+    return status;
+}
+
+void GameManager::shutDown() {
+    if (!gameStarted)
+        return;
+    LogManager::getInstance().writeLog("Shutting down everyting");
+    LogManager::getInstance().shutDown();
+    WorldManager::getInstance().shutDown();
+    GraphicsManager::getInstance().shutDown();
+    InputManager::getInstance().shutDown();
+    gameOver = true;
+}
+
+void GameManager::setGameOver() {
+    gameOver = true;
+    shutDown();
+}
+
+bool GameManager::getGameOver() const { return gameOver; }
+
+int GameManager::getGameStep() const { return gameStep; }
+
+void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
+
+void GameManager::runFrame(Event &step) {
+    WorldManager &world = WorldManager::getInstance();
+    world.update();
+    world.draw();
+    GraphicsManager::getInstance().swapBuffers();
+    InputManager::getInstance().getInput();
+    onEvent(&step);
+}
+
+void GameManager::run(int frameTime) {
+    LogManager::getInstance().writeLog("started up all!!");
+    Clock clock;
+    EventStep step;
+    step.setType("__step__");
+    while (!gameOver) {
+        // Each frame is measured from its own start, so the sleep of one
+        // frame is never counted as work of the next.
+        clock.split();
+        runFrame(step);
+        const int64_t sleep = frameSleepUsec(frameTime, clock.split());
+        if (sleep > 0)
+            usleep(static_cast<useconds_t>(sleep));
+    }
+}

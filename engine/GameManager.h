@@ -1,0 +1,46 @@
+// Owns the life of the process: starts and stops the managers, runs the timed
+// main loop and delivers the step event every frame.
+#ifndef QUILLMERE_GAMEMANAGER_H
+#define QUILLMERE_GAMEMANAGER_H
+
+#include <cstdint>
+#include <string>
+
+#include "Manager.h"
+
+class Event;
+
+int getFrameTime();
+
+// How long to sleep after a frame whose work took `spent` microseconds.
+int64_t frameSleepUsec(int frameTime, int64_t spent);
+
+class GameManager : public Manager {
+public:
+    static GameManager &getInstance();
+
+    bool isValid(std::string eventName) override;
+    int startUp() override;
+    void shutDown() override;
+
+    void run(int frameTime);
+    void setGameOver();
+    bool getGameOver() const;
+
+    int getGameStep() const;
+    void setGameStep(int newGameStep);
+
+    // One frame of the loop without its pacing: world, screen, input, step.
+    void runFrame(Event &step);
+
+private:
+    GameManager();
+    GameManager(const GameManager &) = delete;
+    GameManager &operator=(const GameManager &) = delete;
+
+    bool gameOver;
+    bool gameStarted;
+    int gameStep;
+};
+
+#endif

@@ -1,0 +1,128 @@
+// The ncurses screen, its colour pairs and the one buffer window.
+#include "GraphicsManager.h"
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+GraphicsManager::GraphicsManager()
+    : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
+      inputStream(stdin) {}
+
+GraphicsManager &GraphicsManager::getInstance() {
+    static GraphicsManager instance;
+    return instance;
+}
+
+void GraphicsManager::setTerminal(FILE *output, FILE *input) {
+    outputStream = output;
+    inputStream = input;
+}
+
+// initscr would print its own message and end the process on a terminal it
+// cannot open; newterm lets start-up fail and the caller log why.
+int GraphicsManager::openScreen() {
+    const char *term = getenv("TERM");
+    const char *why = nullptr;
+    if (term == nullptr || term[0] == '\0')
+        why = "TERM is not set";
+    else if (!isatty(fileno(outputStream)) || !isatty(fileno(inputStream)))
+        why = "standard input and output must be a terminal";
+    if (why == nullptr) {
+        screen = newterm(term, outputStream, inputStream);
+        if (screen == nullptr)
+            why = "cannot open the terminal";
+    }
+    if (why != nullptr) {
+        fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term == nullptr ? "" : term);
+        return -1;
+    }
+    set_term(screen);
+    return 0;
+}
+
+int GraphicsManager::startUp() {
+    if (graphicsStarted)
+        return 0;
+    if (screen == nullptr && openScreen() < 0)
+        return -1;
+    curs_set(0);
+    buffer = newwin(0, 0, 0, 0);
+    if (buffer == nullptr) {
+        endwin();
+        return -1;
+    }
+    const int clearResult = clearok(buffer, TRUE);
+    const int leaveResult = leaveok(buffer, TRUE);
+    if (has_colors())
+        start_color();
+    vertical = getmaxy(stdscr);
+    horizontal = getmaxx(stdscr);
+    const int widthResult = horizontal;
+    graphicsStarted = true;
+    static const short kPairOrder[] = {7, 4, 2, 6, 1, 5, 3};
+    for (short pair : kPairOrder)
+        init_pair(pair, pair, COLOR_BLACK);
+    const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
+    if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0) {
+        graphicsStarted = false;
+        endwin();
+        return -1;
+    }
+    return 0;
+}
+
+void GraphicsManager::shutDown() {
+    if (!graphicsStarted)
+        return;
+    endwin();
+    graphicsStarted = false;
+}
+
+int GraphicsManager::drawCh(Position position, char ch, int colour) {
+    const int onResult = wattr_on(buffer, COLOR_PAIR(colour), nullptr);
+    if (wmove(buffer, position.getY(), position.getX()) != ERR)
+        waddch(buffer, static_cast<unsigned char>(ch));
+    const int offResult = wattr_off(buffer, COLOR_PAIR(colour), nullptr);
+    if (onResult < 0 || offResult < 0)
+        return -1;
+    return 0;
+}
+
+int GraphicsManager::drawString(Position position, std::string text, Justification justification, int colour) {
+    const int length = static_cast<int>(text.length());
+    int startX = position.getX();
+    if (justification == JUSTIFY_CENTRE || justification == JUSTIFY_CENTRE_ALT)
+        startX -= length / 2;
+    for (int i = 0; i < length; i++)
+        drawCh(Position(startX + i, position.getY()), text[i], colour);
+    return 0;
+}
+
+int GraphicsManager::swapBuffers() {
+    const int refreshResult = wrefresh(buffer);
+    const int eraseResult = werase(buffer);
+    if (refreshResult < 0 || eraseResult < 0)
+        return -1;
+    return 0;
+}
+
+int GraphicsManager::getHorizontal() const { return horizontal; }
+
+int GraphicsManager::getVertical() const { return vertical; }
+
+WINDOW *GraphicsManager::getBuffer() const { return buffer; }
+
+int GraphicsManager::colorNumFromStr(std::string name) {
+    struct ColourName {
+        const char *name;
+        int number;
+    };
+    static const ColourName kColours[] = {
+        {"white", 7}, {"yellow", 3}, {"magenta", 5}, {"blue", 4}, {"green", 2}, {"red", 1}, {"cyan", 6},
+    };
+    for (const ColourName &c : kColours)
+        if (name == c.name)
+            return c.number;
+    return -1;
+}

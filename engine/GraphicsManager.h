@@ -1,0 +1,57 @@
+// Owns the terminal screen: the ncurses set-up, the colour pairs, the one
+// full-screen buffer window that every object draws into each frame.
+#ifndef QUILLMERE_GRAPHICSMANAGER_H
+#define QUILLMERE_GRAPHICSMANAGER_H
+
+#include <cstdio>
+#include <string>
+
+#include <curses.h>
+
+#include "Manager.h"
+#include "Position.h"
+
+enum Justification {
+    JUSTIFY_LEFT = 0,
+    JUSTIFY_CENTRE = 1,
+    JUSTIFY_CENTRE_ALT = 2,
+};
+
+class GraphicsManager : public Manager {
+public:
+    static GraphicsManager &getInstance();
+
+    int startUp() override;
+    void shutDown() override;
+
+    int drawCh(Position position, char ch, int colour);
+    int drawString(Position position, std::string text, Justification justification, int colour);
+    int swapBuffers();
+
+    int getHorizontal() const;
+    int getVertical() const;
+    WINDOW *getBuffer() const;
+
+    static int colorNumFromStr(std::string name);
+
+    // The streams the screen is opened on; stdout and stdin unless a test
+    // hands in a pseudo-terminal. Takes effect at the next startUp.
+    void setTerminal(FILE *output, FILE *input);
+
+private:
+    GraphicsManager();
+    GraphicsManager(const GraphicsManager &) = delete;
+    GraphicsManager &operator=(const GraphicsManager &) = delete;
+
+    int openScreen();
+
+    WINDOW *buffer;
+    bool graphicsStarted;
+    int vertical;
+    int horizontal;
+    SCREEN *screen;
+    FILE *outputStream;
+    FILE *inputStream;
+};
+
+#endif

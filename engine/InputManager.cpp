@@ -1,0 +1,88 @@
+// Keys and mouse clicks turned into events, one input per frame.
+#include "InputManager.h"
+
+#include <curses.h>
+
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "LogManager.h"
+
+InputManager::InputManager() : inputStarted(false) {}
+
+InputManager &InputManager::getInstance() {
+    static InputManager instance;
+    return instance;
+}
+
+bool InputManager::isValid(std::string eventName) {
+    return eventName == "__keyboard__" || eventName == "__mouse__";
+}
+
+int InputManager::startUp() {
+    if (inputStarted)
+        return 0;
+    const int results[] = {
+        keypad(stdscr, TRUE),
+        cbreak(),
+        nodelay(stdscr, TRUE),
+        nonl(),
+        noecho(),
+        static_cast<int>(mousemask(12300, nullptr)),
+    };
+    for (int result : results)
+        if (result < 0)
+            return -1;
+    // With keypad translation ncurses waits this long for the rest of an
+    // escape sequence even in no-delay mode; the default is a whole second.
+    set_escdelay(INPUT_ESCAPE_DELAY_MS);
+    inputStarted = true;
+    return 0;
+}
+
+void InputManager::shutDown() { inputStarted = false; }
+
+struct ClickClass {
+    mmask_t state;
+    MouseActionList action;
+    const char *record;
+};
+
+// Tested in this order; the first state set in the report wins.
+static const ClickClass kClicks[] = {
+    {BUTTON1_CLICKED, LEFT_CLICK, "Left clicked......"},
+    {BUTTON3_CLICKED, RIGHT_CLICK, "Right clicked......"},
+    {BUTTON1_DOUBLE_CLICKED, LEFT_DOUBLE_CLICK, "Left double clicked......"},
+    {BUTTON3_DOUBLE_CLICKED, RIGHT_DOUBLE_CLICK, "Right double clicked......"},
+};
+
+void InputManager::getInput() {
+    const int c = wgetch(stdscr);
+    if (c == ERR)
+        return;
+    MEVENT report;
+    if (c == KEY_MOUSE && getmouse(&report) == OK) {
+        LogManager &log = LogManager::getInstance();
+        for (const ClickClass &click : kClicks) {
+            if ((report.bstate & click.state) == 0)
+                continue;
+            log.writeLog("%s", click.record);
+            EventMouse mouse;
+            mouse.setType("__mouse__");
+            mouse.setMouseX(report.x);
+            mouse.setMouseY(report.y);
+            mouse.setMouseAction(click.action);
+            log.writeLog("MouseX = %d, MouseY = %d, ", mouse.getMouseX(), mouse.getMouseY());
+            onEvent(&mouse);
+            return;
+        }
+        return;
+    }
+    deliverKey(c);
+}
+
+void InputManager::deliverKey(int key) {
+    EventKeyboard keyboard;
+    keyboard.setType("__keyboard__");
+    keyboard.setKey(key);
+    onEvent(&keyboard);
+}

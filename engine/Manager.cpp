@@ -1,0 +1,116 @@
+// The manager base and its interest registry.
+#include "Manager.h"
+
+#include "Event.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "ObjectListIterator.h"
+
+Manager::Manager() : eventCount(0), started(false) {}
+
+bool Manager::isValid(std::string) { return false; }
+
+int Manager::startUp() {
+    started = true;
+    isStarted();
+    return 0;
+}
+
+void Manager::shutDown() { started = false; }
+
+bool Manager::isStarted() {
+    if (started) {
+        LogManager::getInstance().writeLog("Manager Starts");
+        return true;
+    }
+    LogManager::getInstance().writeLog("Error Startup manager");
+    return false;
+}
+
+int Manager::findSlot(const std::string &eventName) const {
+    for (int i = 0; i < eventCount; i++)
+        if (eventNames[i] == eventName)
+            return i;
+    return -1;
+}
+
+int Manager::registerInterest(Object *object, std::string eventName) {
+    if (!isValid(eventName))
+        return -1;
+    LogManager &log = LogManager::getInstance();
+    const int slot = findSlot(eventName);
+    if (slot >= 0) {
+        eventLists[slot].insert(object);
+        log.writeLog("event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(),
+                     eventLists[slot].getCount());
+        return 0;
+    }
+    if (eventCount == EVENT_SLOT_CAPACITY) {
+        log.writeLog("Event(%s) list is full", eventName.c_str());
+        return 0;
+    }
+    eventNames[eventCount] = eventName;
+    eventLists[eventCount].clear();
+    eventLists[eventCount].insert(object);
+    log.writeLog("INSERT:event#%d, event_name is %s, obj#%d, ", eventCount, eventName.c_str(),
+                 eventLists[eventCount].getCount());
+    eventCount++;
+    return eventCount;
+}
+
+void Manager::removeSlot(int slot) {
+    for (int i = slot; i < eventCount - 1; i++) {
+        eventNames[i] = eventNames[i + 1];
+        eventLists[i] = eventLists[i + 1];
+    }
+    eventCount--;
+    eventNames[eventCount].clear();
+    eventLists[eventCount].clear();
+}
+
+int Manager::unregisterInterest(Object *object, std::string eventName) {
+    if (!isValid(eventName))
+        return -1;
+    LogManager &log = LogManager::getInstance();
+    const int slot = findSlot(eventName);
+    if (slot < 0) {
+        log.writeLog("Error: no such event name:%s,", eventName.c_str());
+        return -1;
+    }
+    eventLists[slot].remove(object);
+    log.writeLog("REMOVED:event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(),
+                 eventLists[slot].getCount());
+    if (eventLists[slot].getCount() == 0) {
+        removeSlot(slot);
+        log.writeLog("Event(%s) list is empty!", eventName.c_str());
+    }
+    return 0;
+}
+
+void Manager::onEvent(Event *event) {
+    const std::string name = event->getType();
+    const int slot = findSlot(name);
+    if (slot < 0)
+        return;
+    ObjectListIterator it(&eventLists[slot]);
+    for (it.first(); !it.isDone(); it.next()) {
+        it.currentObject()->eventHandler(event);
+        // Should the slot vanish in mid-walk, its place holds another name's list now.
+        if (slot >= eventCount || eventNames[slot] != name)
+            return;
+    }
+}
+
+int Manager::getEventCount() const { return eventCount; }
+
+std::string Manager::getEventName(int slot) const {
+    if (slot < 0 || slot >= eventCount)
+        return "";
+    return eventNames[slot];
+}
+
+const ObjectList *Manager::getEventList(int slot) const {
+    if (slot < 0 || slot >= eventCount)
+        return nullptr;
+    return &eventLists[slot];
+}

@@ -1,0 +1,31 @@
+// A fixed-capacity list of object pointers in insertion order; it owns nothing.
+#ifndef QUILLMERE_OBJECTLIST_H
+#define QUILLMERE_OBJECTLIST_H
+
+class Object;
+
+const int OBJECT_LIST_CAPACITY = 5000;
+
+class ObjectList {
+public:
+    ObjectList();
+    // Copies only the entries in use: a full copy of 5000 pointers per call
+    // would dominate every move of a solid object.
+    ObjectList(const ObjectList &other);
+    ObjectList &operator=(const ObjectList &other);
+
+    int insert(Object *object);
+    int remove(Object *object);
+    bool isEmpty();
+    bool isFull();
+    int getCount() const;
+    void clear();
+
+private:
+    friend class ObjectListIterator;
+
+    int count;
+    Object *entries[OBJECT_LIST_CAPACITY];
+};
+
+#endif

@@ -1,0 +1,192 @@
+// The world: every object, deferred deletion, the movement and drawing passes,
+// movement with collision events, and the contact rules of the game.
+#include "WorldManager.h"
+
+#include "Event.h"
+#include "EventCollision.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "ObjectListIterator.h"
+#include "utility.h"
+
+// The contact rules are the one place where the engine knows the game's kinds.
+#include "Character.h"
+#include "PowerUp.h"
+#include "WallBox.h"
+
+WorldManager::WorldManager()
+    : allObjects(), markedForDelete(), checkX(0), checkY(0), otherX(0), otherY(0), checkRadius(0), otherRadius(0) {}
+
+WorldManager &WorldManager::getInstance() {
+    static WorldManager instance;
+    return instance;
+}
+
+bool WorldManager::isValid(std::string eventName) { return eventName != "__step__"; }
+
+int WorldManager::startUp() { return 0; }
+
+void WorldManager::shutDown() {}
+
+int WorldManager::insertObject(Object *object) {
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
+        if (it.currentObject() == object)
+            return 0;
+    return allObjects.insert(object);
+}
+
+int WorldManager::removeObject(Object *object) { return allObjects.remove(object); }
+
+int WorldManager::markForDelete(Object *object) {
+    for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next())
+        if (it.currentObject() == object)
+            return 0;
+    markedForDelete.insert(object);
+    LogManager::getInstance().writeLog("deletion member %d", markedForDelete.getCount());
+    return 0;
+}
+
+void WorldManager::deleteMarked() {
+    for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next()) {
+        Object *doomed = it.currentObject();
+        if (doomed != nullptr)
+            delete doomed;
+    }
+    markedForDelete.clear();
+}
+
+void WorldManager::moveAll() {
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
+        Object *object = it.currentObject();
+        const int xStep = object->getXVelocityStep();
+        const int yStep = object->getYVelocityStep();
+        if (xStep == 0 && yStep == 0)
+            continue;
+        const Position at = object->getPosition();
+        moveObject(object, Position(at.getX() + xStep, at.getY() + yStep));
+    }
+}
+
+// Objects that fall off the screen decide for themselves, by their own row,
+// whether to leave; without this the world would fill up within minutes.
+void WorldManager::raiseOut() {
+    Event out;
+    out.setType("__out__");
+    onEvent(&out);
+}
+
+void WorldManager::update() {
+    LogManager &log = LogManager::getInstance();
+    log.writeLog("deletion member %d", markedForDelete.getCount());
+    deleteMarked();
+    log.writeLog("update member %d", allObjects.getCount());
+    moveAll();
+    raiseOut();
+}
+
+void WorldManager::draw() {
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
+        it.currentObject()->draw();
+}
+
+ObjectList WorldManager::getAllObjects() const { return allObjects; }
+
+int WorldManager::getObjectCount() const { return allObjects.getCount(); }
+
+int WorldManager::getMarkedCount() const { return markedForDelete.getCount(); }
+
+ObjectList WorldManager::isCollision(Object *object, Position where) {
+    ObjectList hits;
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
+        Object *other = it.currentObject();
+        if (other != object && other->isSolid() && positionsIntersect(other->getPosition(), where))
+            hits.insert(other);
+    }
+    return hits;
+}
+
+int WorldManager::moveObject(Object *object, Position where) {
+    if (!object->isSolid()) {
+        object->setPosition(where);
+        return 0;
+    }
+    ObjectList hits = isCollision(object, where);
+    if (hits.isEmpty()) {
+        object->setPosition(where);
+        return 0;
+    }
+    EventCollision collision;
+    collision.setType("__collision__");
+    collision.setObject1(object);
+    bool canMove = true;
+    for (ObjectListIterator it(&hits); !it.isDone(); it.next()) {
+        Object *other = it.currentObject();
+        collision.setObject2(other);
+        collision.setPosition(where);
+        object->eventHandler(&collision);
+        other->eventHandler(&collision);
+        // Read after the handlers: they may change either side's solidness.
+        if (object->getSolidness() == SOLID_BLOCKING && other->getSolidness() == SOLID_BLOCKING)
+            canMove = false;
+    }
+    if (!canMove)
+        return -1;
+    object->setPosition(where);
+    return 0;
+}
+
+bool WorldManager::withinReach() const {
+    const int dx = checkX - otherX;
+    const int dy = checkY - otherY;
+    const int reach = checkRadius + otherRadius;
+    return dx * dx + dy * dy <= reach * reach;
+}
+
+bool WorldManager::checkCollision(Object *object, Position) {
+    const Position at = object->getPosition();
+    checkX = at.getX();
+    checkY = at.getY();
+    checkRadius = object->getCollisionValue();
+    const std::string kind = object->getType();
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
+        Object *other = it.currentObject();
+        if (other == object)
+            continue;
+        const std::string otherKind = other->getType();
+        if (kind == "enemy" && otherKind == "player") {
+            otherX = other->getPosition().getX();
+            otherY = other->getPosition().getY();
+            const int horizontal = GraphicsManager::getInstance().getHorizontal();
+            if ((5 * horizontal) / 12 <= checkX && checkX <= (7 * horizontal) / 12)
+                checkRadius += 3;
+            otherRadius = other->getCollisionValue();
+            if (withinReach()) {
+                Character *player = static_cast<Character *>(other);
+                if (player->getPower() == POWER_SHIELD || player->getPower() == POWER_SUPER)
+                    return true;
+                player->playerDie();
+            }
+        } else if (kind == "powerup" && otherKind == "player") {
+            otherX = other->getPosition().getX();
+            otherY = other->getPosition().getY();
+            otherRadius = other->getCollisionValue();
+            if (withinReach()) {
+                const int power = static_cast<PowerUp *>(object)->getPower();
+                static_cast<Character *>(other)->setPower(power);
+                if (power == POWER_DOUBLE_SCORE)
+                    GameManager::getInstance().setGameStep(15);
+                return true;
+            }
+        } else if (kind == "player" && otherKind == "WallBox") {
+            otherX = other->getPosition().getX();
+            otherY = other->getPosition().getY();
+            const WallBox *box = static_cast<WallBox *>(other);
+            if (otherY <= checkY && checkY <= otherY + box->getHeight() && otherX <= checkX &&
+                checkX <= otherX + box->getWidth())
+                return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,60 @@
+// The player's character: clings to a wall, leaps across the corridor,
+// holds powers, and brings up the game-over screen when it is gone.
+#ifndef QUILLMERE_CHARACTER_H
+#define QUILLMERE_CHARACTER_H
+
+#include "Object.h"
+
+class EventKeyboard;
+
+enum CharacterState {
+    ON_WALL = 0,
+    JUMPING = 1,
+    ENTERING = 2,
+    SUPER = 3,
+    DYING = 4,
+};
+
+enum Power {
+    POWER_NONE = -1,
+    POWER_DOUBLE_SCORE = 0,
+    POWER_SHIELD = 1,
+    POWER_SUPER = 2,
+};
+
+class Character : public Object {
+public:
+    Character();
+    ~Character() override;
+
+    int eventHandler(Event *e) override;
+    void draw() override;
+
+    void kbd(EventKeyboard *k);
+    void jump(int d);
+    void step();
+    void setPower(int p);
+    int getPower() const;
+    void playerDie();
+
+    int getState() const;
+    int getDirection() const;
+    int getXStep() const;
+    int getYStep() const;
+    int getKeyCombo() const;
+    int getPowerTimer() const;
+    void setPowerTimer(int newPowerTimer);
+
+private:
+    int state;
+    int direction;
+    int xStep;
+    int yStep;
+    int keyCombo;
+    int comboSteps;
+    int slideSteps;
+    int power;
+    int powerTimer;
+};
+
+#endif

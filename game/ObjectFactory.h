@@ -1,0 +1,31 @@
+// The invisible spawner: the player once, then a repeating cycle of spawn
+// windows that drop enemies, wall boxes and power-ups into the corridor.
+#ifndef QUILLMERE_OBJECTFACTORY_H
+#define QUILLMERE_OBJECTFACTORY_H
+
+#include "Object.h"
+
+class ObjectFactory : public Object {
+public:
+    ObjectFactory();
+    ~ObjectFactory() override;
+
+    int eventHandler(Event *e) override;
+    void step();
+    void newBlock();
+    void newRounder();
+    void newBouncer();
+    void newWallBox();
+
+    int getTimer() const;
+    void setTimer(int newTimer);
+    bool getPlayerCreated() const;
+
+private:
+    int timer;
+    bool playerCreated;
+    int choice;
+    int magnitude;
+};
+
+#endif

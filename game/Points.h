@@ -1,0 +1,28 @@
+// The score display: a point every game-step frames, yellow at double rate.
+#ifndef QUILLMERE_POINTS_H
+#define QUILLMERE_POINTS_H
+
+#include <string>
+
+#include "Object.h"
+
+class Points : public Object {
+public:
+    Points();
+
+    int eventHandler(Event *event) override;
+    void draw() override;
+    void step();
+
+    int getScore() const;
+    int getBonusFrames() const;
+
+    static std::string NumberToString(int value);
+
+private:
+    int stepCount;
+    int bonusFrames;
+    int score;
+};
+
+#endif

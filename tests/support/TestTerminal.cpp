@@ -1,0 +1,94 @@
+// A pseudo-terminal for screen tests, drained in the background so that a
+// refresh never blocks on a full terminal buffer.
+#include "TestTerminal.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "GraphicsManager.h"
+#include "InputManager.h"
+
+TestTerminal::TestTerminal(int columns, int rows, const char *term)
+    : master(-1), slave(-1), slaveOut(nullptr), slaveIn(nullptr), running(true) {
+    winsize size = {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    openpty(&master, &slave, nullptr, nullptr, &size);
+    slaveOut = fdopen(dup(slave), "w");
+    slaveIn = fdopen(dup(slave), "r");
+    setenv("TERM", term, 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    GraphicsManager::getInstance().setTerminal(slaveOut, slaveIn);
+    drainer = std::thread([this] { drain(); });
+}
+
+TestTerminal::~TestTerminal() {
+    running = false;
+    drainer.join();
+}
+
+void TestTerminal::drain() {
+    char chunk[4096];
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    while (running) {
+        if (read(master, chunk, sizeof chunk) <= 0)
+            usleep(1000);
+    }
+}
+
+bool TestTerminal::startScreen() {
+    return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+}
+
+char TestTerminal::glyphAt(int x, int y) {
+    return static_cast<char>(mvwinch(GraphicsManager::getInstance().getBuffer(), y, x) & A_CHARTEXT);
+}
+
+int TestTerminal::pairAt(int x, int y) {
+    return PAIR_NUMBER(mvwinch(GraphicsManager::getInstance().getBuffer(), y, x) & A_COLOR);
+}
+
+bool TestTerminal::boldAt(int x, int y) {
+    return (mvwinch(GraphicsManager::getInstance().getBuffer(), y, x) & A_BOLD) != 0;
+}
+
+std::string TestTerminal::rowText(int y) {
+    std::string text;
+    const int width = getmaxx(GraphicsManager::getInstance().getBuffer());
+    for (int x = 0; x < width; x++)
+        text += glyphAt(x, y);
+    return text;
+}
+
+TempWorkDir::TempWorkDir() {
+    char cwd[4096];
+    previous = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
+    char name[] = "/tmp/quillmere-test-XXXXXX";
+    dir = mkdtemp(name) != nullptr ? name : "/tmp";
+    if (chdir(dir.c_str()) != 0)
+        dir = previous;
+}
+
+TempWorkDir::~TempWorkDir() {
+    if (chdir(previous.c_str()) != 0 || dir.rfind("/tmp/quillmere-test-", 0) != 0)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+std::string TempWorkDir::path() const { return dir; }
+
+std::string TempWorkDir::readLog() const {
+    std::ifstream in(dir + "/quillmere.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,55 @@
+// A pseudo-terminal of a fixed size that the graphics manager can open its
+// screen on, so that tests draw into the real ncurses window and read it back.
+#ifndef QUILLMERE_TESTTERMINAL_H
+#define QUILLMERE_TESTTERMINAL_H
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <curses.h>
+
+class TestTerminal {
+public:
+    // Opens the pseudo-terminal and hands it to the graphics manager; the
+    // screen opens at the manager's next startUp.
+    TestTerminal(int columns, int rows, const char *term = "xterm-256color");
+    ~TestTerminal();
+
+    // Starts the graphics and input managers on the terminal; true on success.
+    bool startScreen();
+
+    // What the buffer window holds at a cell, before the next swap.
+    static char glyphAt(int x, int y);
+    static int pairAt(int x, int y);
+    static bool boldAt(int x, int y);
+    // The row as text, for messages and for comparing whole lines.
+    static std::string rowText(int y);
+
+private:
+    void drain();
+
+    int master;
+    int slave;
+    FILE *slaveOut;
+    FILE *slaveIn;
+    std::atomic<bool> running;
+    std::thread drainer;
+};
+
+// Runs the test in a fresh temporary working directory, so the log lands there.
+class TempWorkDir {
+public:
+    TempWorkDir();
+    ~TempWorkDir();
+    std::string path() const;
+    // The whole of quillmere.log as it stands on disk.
+    std::string readLog() const;
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+#endif
