@@ -46,6 +46,13 @@ public:
     void setPowerTimer(int newPowerTimer);
 
 private:
+    void landAt(int column);
+    void moveBy(int dx, int dy);
+    void superStep();
+    void wallStep();
+    bool boxStep();
+    int drawColour() const;
+
     int state;
     int direction;
     int xStep;

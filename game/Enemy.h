@@ -20,6 +20,13 @@ public:
 
     Position moveDX(int dx) const;
     Position moveDY(int dy) const;
+
+protected:
+    // The dispatch every kind shares; only the base logs its steps.
+    int dispatch(Event *e);
+    // The red star of the sideways movers: a plus form for 15 draws, then
+    // a cross form once, counted in the caller's drawCount.
+    void drawStar(int &drawCount) const;
 };
 
 #endif

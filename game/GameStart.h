@@ -2,6 +2,8 @@
 #ifndef QUILLMERE_GAMESTART_H
 #define QUILLMERE_GAMESTART_H
 
+#include <string>
+
 #include "Object.h"
 
 class GameStart : public Object {
@@ -11,6 +13,10 @@ public:
     int eventHandler(Event *e) override;
     void draw() override;
     void start();
+
+    // The banner table, row by row; empty outside it.
+    static int getBannerRowCount();
+    static std::string getBannerRow(int row);
 };
 
 #endif

@@ -22,6 +22,18 @@ public:
     bool getPlayerCreated() const;
 
 private:
+    struct Window {
+        int first;
+        void (ObjectFactory::*wave)();
+    };
+    static const Window kWindows[];
+
+    void firstWave();
+    void enemyWave();
+    void boxWave();
+    void endOfCycle();
+    void bouncerOrRounder();
+
     int timer;
     bool playerCreated;
     int choice;

@@ -125,3 +125,12 @@ e2e_expect_exit() {
 }
 
 e2e_pass() { echo "PASS: $*"; }
+
+# e2e_stop: end the session and clear the run's files, so that one script
+# can start the game more than once.
+e2e_stop() {
+    e2e_tmux kill-session -t e2e >/dev/null 2>&1
+    rm -f "$E2E_DIR"/pid "$E2E_DIR"/exit-status "$E2E_DIR"/exit-status.tmp "$E2E_DIR"/stderr \
+        "$E2E_DIR"/stty-after "$E2E_DIR"/quillmere.log
+    E2E_EXIT=""
+}

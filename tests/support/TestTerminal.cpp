@@ -12,6 +12,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "GraphicsManager.h"
 #include "InputManager.h"
 
@@ -46,6 +48,18 @@ void TestTerminal::drain() {
 
 bool TestTerminal::startScreen() {
     return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+}
+
+void TestTerminal::type(const std::string &bytes) const {
+    if (write(master, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "could not type " << bytes.size() << " bytes at the terminal";
+}
+
+termios TestTerminal::modes() const {
+    termios modes = {};
+    if (tcgetattr(slave, &modes) != 0)
+        ADD_FAILURE() << "could not read the terminal's modes";
+    return modes;
 }
 
 char TestTerminal::glyphAt(int x, int y) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <curses.h>
+#include <termios.h>
 
 class TestTerminal {
 public:
@@ -19,6 +20,11 @@ public:
 
     // Starts the graphics and input managers on the terminal; true on success.
     bool startScreen();
+
+    // Sends bytes as if typed at the terminal's keyboard.
+    void type(const std::string &bytes) const;
+    // The terminal's current line discipline settings.
+    termios modes() const;
 
     // What the buffer window holds at a cell, before the next swap.
     static char glyphAt(int x, int y);

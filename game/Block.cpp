@@ -1,0 +1,58 @@
+// The block: a boxed cross falling against the inside of one wall.
+#include "Block.h"
+
+#include "GraphicsManager.h"
+#include "WorldManager.h"
+
+namespace {
+struct BlockColumn {
+    int dx;
+    char upper, lower;
+};
+// Offsets for a block drawn rightwards from its anchor; one drawn leftwards
+// shifts them by kBlockWidth - 1 so that its anchor is the last column.
+const BlockColumn kBlockColumns[] = {{0, '|', '|'}, {1, '\\', '/'}, {2, '/', '\\'}, {3, '|', '|'}};
+const int kBlockWidth = 4;
+const int kBlockColour = 1;
+const int kBlockSpawnRow = -10;
+} // namespace
+
+Block::Block(bool onRight, float speed) : Enemy(Position()) {
+    // Registered a second time on purpose: the step then runs twice a frame.
+    registerInterest("__collision__");
+    registerInterest("__step__");
+    registerInterest("__out__");
+    setYVelocity(speed);
+    setType("enemy");
+    extendsRight = !onRight;
+    const int horizontal = GraphicsManager::getInstance().getHorizontal();
+    const int anchor = onRight ? (2 * horizontal) / 3 - 1 : horizontal / 3 + 1;
+    setPosition(Position(anchor, kBlockSpawnRow));
+    setCollisionValue(2);
+}
+
+Block::~Block() {
+    unregisterInterest("__step__");
+    unregisterInterest("__out__");
+    unregisterInterest("__collision__");
+    WorldManager::getInstance().removeObject(this);
+}
+
+int Block::eventHandler(Event *e) { return dispatch(e); }
+
+void Block::draw() {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const Position at = getPosition();
+    const int shift = extendsRight ? 0 : -(kBlockWidth - 1);
+    for (const BlockColumn &c : kBlockColumns) {
+        const int x = at.getX() + c.dx + shift;
+        graphics.drawCh(Position(x, at.getY() - 1), c.upper, kBlockColour);
+        graphics.drawCh(Position(x, at.getY()), c.lower, kBlockColour);
+    }
+}
+
+void Block::onCollision(EventCollision *) {}
+
+void Block::out() { Enemy::out(); }
+
+bool Block::getExtendsRight() const { return extendsRight; }

@@ -1,0 +1,309 @@
+// The player's character: its keys, its leaps between the walls and box faces,
+// its powers and super phase, its death, and how it looks in each state.
+#include "Character.h"
+
+#include <curses.h>
+
+#include "EventKeyboard.h"
+#include "GameManager.h"
+#include "GameOver.h"
+#include "GraphicsManager.h"
+#include "WorldManager.h"
+
+namespace {
+
+enum KeyAction { SET_POWER, SET_COMBO, ADD_COMBO_AND_JUMP };
+
+struct KeyRule {
+    int key;
+    KeyAction action;
+    int value;
+    int direction;
+};
+
+const KeyRule kKeyRules[] = {
+    {'z', SET_POWER, POWER_DOUBLE_SCORE, 0},
+    {'x', SET_POWER, POWER_SHIELD, 0},
+    {'c', SET_POWER, POWER_SUPER, 0},
+    {'v', SET_POWER, POWER_NONE, 0},
+    {KEY_UP, SET_COMBO, 1, 0},
+    {KEY_DOWN, SET_COMBO, 2, 0},
+    {KEY_LEFT, ADD_COMBO_AND_JUMP, 10, -1},
+    {KEY_RIGHT, ADD_COMBO_AND_JUMP, 20, 1},
+};
+
+struct ComboRule {
+    int combo;
+    int yStepChange;
+};
+
+const ComboRule kComboRules[] = {
+    {10, -6}, {20, -6}, {11, -8}, {21, -8}, {12, 1}, {22, 1},
+};
+
+struct Cell {
+    int dx;
+    int dy;
+    char glyph;
+};
+
+const Cell kFlyingShape[] = {
+    {1, 0, '\\'}, {0, 0, 'O'}, {-1, 0, '/'}, {1, 1, '\\'}, {0, 1, 'O'}, {-1, 1, '/'},
+};
+const Cell kOnRightFacingShape[] = {{0, 1, '\\'}, {0, 0, 'O'}, {0, -1, '/'}};
+const Cell kOnLeftFacingShape[] = {{0, -1, '\\'}, {0, 0, 'O'}, {0, 1, '/'}};
+
+// Landing on a box face is allowed only this close to the face flown towards.
+const int BOX_FACE_REACH = 11;
+// The power timer wraps past this value and takes the power with it.
+const int POWER_TIMER_LAST = 309;
+const int SUPER_REVERSE_EVERY = 30;
+const int SUPER_LAST_TIMER = 299;
+const int COMBO_FORGET_STEPS = 4;
+
+int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
+int vertical() { return GraphicsManager::getInstance().getVertical(); }
+int leftWallColumn() { return horizontal() / 3 + 1; }
+int rightWallColumn() { return (2 * horizontal()) / 3 - 1; }
+int leftBoxFace() { return (5 * horizontal()) / 12; }
+int rightBoxFace() { return (7 * horizontal()) / 12; }
+
+} // namespace
+
+Character::Character()
+    : state(ENTERING), direction(-1), xStep(-5), yStep(-7), keyCombo(0), comboSteps(0), slideSteps(0),
+      power(POWER_NONE), powerTimer(0) {
+    registerInterest("__keyboard__");
+    registerInterest("__step__");
+    state = ENTERING;
+    direction = -1;
+    xStep = -5;
+    yStep = -7;
+    setPosition(Position(horizontal() / 2, vertical() / 2));
+    keyCombo = 0;
+    slideSteps = 0;
+    setType("player");
+    setCollisionValue(1);
+    power = POWER_NONE;
+    powerTimer = 0;
+}
+
+Character::~Character() {
+    unregisterInterest("__step__");
+    unregisterInterest("__keyboard__");
+    new GameOver;
+}
+
+int Character::eventHandler(Event *e) {
+    const std::string name = e->getType();
+    if (name == "__keyboard__") {
+        EventKeyboard *key = static_cast<EventKeyboard *>(e);
+        if (key->getKey() == 'q')
+            GameManager::getInstance().setGameOver();
+        kbd(key);
+        return 1;
+    }
+    if (name == "__step__") {
+        step();
+        return 1;
+    }
+    return 0;
+}
+
+void Character::kbd(EventKeyboard *k) {
+    if (state != ON_WALL)
+        return;
+    for (const KeyRule &rule : kKeyRules) {
+        if (rule.key != k->getKey())
+            continue;
+        if (rule.action == SET_POWER) {
+            power = rule.value;
+        } else if (rule.action == SET_COMBO) {
+            keyCombo = rule.value;
+        } else {
+            keyCombo += rule.value;
+            jump(rule.direction);
+        }
+        return;
+    }
+}
+
+void Character::jump(int d) {
+    if (d == direction)
+        return;
+    for (const ComboRule &rule : kComboRules)
+        if (rule.combo == keyCombo)
+            yStep += rule.yStepChange;
+    if (state == ON_WALL || state == SUPER) {
+        state = JUMPING;
+        direction = d;
+    }
+}
+
+void Character::landAt(int column) {
+    state = ON_WALL;
+    yStep = 1;
+    xStep = 0;
+    keyCombo = 0;
+    comboSteps = 0;
+    setPosition(Position(column, getPosition().getY()));
+}
+
+void Character::moveBy(int dx, int dy) {
+    const Position at = getPosition();
+    setPosition(Position(at.getX() + dx, at.getY() + dy));
+}
+
+// The super phase hovers on its row; its end launches the character away.
+void Character::superStep() {
+    if (powerTimer % SUPER_REVERSE_EVERY == 0)
+        xStep = -xStep;
+    moveBy(xStep, 0);
+    if (powerTimer > SUPER_LAST_TIMER) {
+        powerTimer = 0;
+        power = POWER_NONE;
+        state = JUMPING;
+        comboSteps = 0;
+        keyCombo = 0;
+        yStep = -5;
+        direction = -direction;
+    }
+}
+
+void Character::wallStep() {
+    if (getType() != "player")
+        setType("player");
+    if (slideSteps > 1) {
+        moveBy(xStep, yStep);
+        slideSteps = 0;
+    }
+    if (comboSteps > COMBO_FORGET_STEPS) {
+        comboSteps = 0;
+        keyCombo = 0;
+    }
+}
+
+// True when the character has landed on a box face and the step is over.
+bool Character::boxStep() {
+    if (!WorldManager::getInstance().checkCollision(this, getPosition()))
+        return false;
+    const int x = getPosition().getX();
+    if (direction == 1 && x - leftBoxFace() <= BOX_FACE_REACH) {
+        landAt(leftBoxFace());
+        return true;
+    }
+    if (direction == -1 && rightBoxFace() - x <= BOX_FACE_REACH) {
+        landAt(rightBoxFace());
+        return true;
+    }
+    state = DYING;
+    return false;
+}
+
+// The order of the rules matters: the timer wraps before a super phase can
+// begin, and a dying character ignores walls and boxes.
+void Character::step() {
+    if (getPosition().getY() > vertical())
+        WorldManager::getInstance().markForDelete(this);
+    powerTimer++;
+    if (powerTimer > POWER_TIMER_LAST) {
+        powerTimer = 0;
+        power = POWER_NONE;
+    }
+    if (power == POWER_SUPER && state != SUPER) {
+        state = SUPER;
+        setType("super");
+        xStep = 1;
+        return;
+    }
+    if (power == POWER_SUPER && state == SUPER) {
+        superStep();
+        return;
+    }
+    if (state == DYING && direction != 0) {
+        yStep = -5;
+        direction = 0;
+    }
+    if (state == DYING) {
+        yStep++;
+        moveBy(0, yStep);
+        return;
+    }
+    comboSteps++;
+    slideSteps++;
+    if (state == ON_WALL) {
+        wallStep();
+        return;
+    }
+    if (state == ENTERING) {
+        moveBy(xStep, yStep);
+        yStep++;
+    }
+    if (state == JUMPING) {
+        if (direction != 0)
+            xStep = 10 * direction;
+        moveBy(xStep, yStep);
+        yStep++;
+    }
+    if (boxStep())
+        return;
+    const int x = getPosition().getX();
+    if (x <= leftWallColumn())
+        landAt(leftWallColumn());
+    else if (x >= rightWallColumn())
+        landAt(rightWallColumn());
+}
+
+int Character::drawColour() const {
+    if (state == DYING)
+        return 6;
+    if (power == POWER_DOUBLE_SCORE)
+        return 3;
+    if (power == POWER_SHIELD)
+        return 2;
+    if (power == POWER_SUPER)
+        return 5;
+    // A super phase whose power has lapsed keeps the plain colour too.
+    return 4;
+}
+
+void Character::draw() {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const int x = getPosition().getX();
+    const int y = getPosition().getY();
+    const int colour = drawColour();
+    const Cell *shape = kFlyingShape;
+    int cells = 6;
+    if (state == ON_WALL && power != POWER_SUPER) {
+        shape = direction == 1 ? kOnRightFacingShape : kOnLeftFacingShape;
+        cells = 3;
+    }
+    for (int i = 0; i < cells; i++)
+        graphics.drawCh(Position(x + shape[i].dx, y + shape[i].dy), shape[i].glyph, colour);
+    if (power != POWER_SUPER)
+        return;
+    for (int i = 2; i < (2 * horizontal()) / 3 - x; i++)
+        graphics.drawCh(Position(x + i, y), '-', colour);
+    for (int i = 2; i < x - horizontal() / 3; i++)
+        graphics.drawCh(Position(x - i, y), '-', colour);
+}
+
+void Character::setPower(int p) { power = p; }
+
+int Character::getPower() const { return power; }
+
+void Character::playerDie() { state = DYING; }
+
+int Character::getState() const { return state; }
+
+int Character::getDirection() const { return direction; }
+
+int Character::getXStep() const { return xStep; }
+
+int Character::getYStep() const { return yStep; }
+
+int Character::getKeyCombo() const { return keyCombo; }
+
+int Character::getPowerTimer() const { return powerTimer; }
+
+void Character::setPowerTimer(int newPowerTimer) { powerTimer = newPowerTimer; }

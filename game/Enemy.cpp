@@ -1,0 +1,105 @@
+// The enemy base: what every hazard shares, from its registrations and event
+// dispatch to the contact test with the player and removal below the screen.
+#include "Enemy.h"
+
+#include "EventCollision.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "WorldManager.h"
+
+Enemy::Enemy(Position p) : Object() {
+    setType("Enemy");
+    setSolidness(SOLID_BLOCKING);
+    registerInterest("__collision__");
+    registerInterest("__step__");
+    registerInterest("__out__");
+    setPosition(p);
+}
+
+Enemy::~Enemy() {
+    unregisterInterest("__step__");
+    unregisterInterest("__out__");
+    unregisterInterest("__collision__");
+}
+
+int Enemy::dispatch(Event *e) {
+    const std::string name = e->getType();
+    if (name == "__out__") {
+        out();
+        return 1;
+    }
+    if (name == "__collision__") {
+        onCollision(static_cast<EventCollision *>(e));
+        return 1;
+    }
+    if (name == "__step__") {
+        step();
+        return 1;
+    }
+    return 0;
+}
+
+int Enemy::eventHandler(Event *e) {
+    const int taken = dispatch(e);
+    if (e->getType() == "__step__")
+        LogManager::getInstance().writeLog("Enemy is doing step!!!");
+    return taken;
+}
+
+void Enemy::draw() {}
+
+namespace {
+struct StarCell {
+    int dx, dy;
+    char glyph;
+};
+const int kStarCells = 5;
+const StarCell kPlusForm[kStarCells] = {{0, 0, 'X'}, {1, 0, '-'}, {-1, 0, '-'}, {0, -1, '|'}, {0, 1, '|'}};
+const StarCell kCrossForm[kStarCells] = {{0, 0, 'X'}, {1, 1, '\\'}, {-1, -1, '\\'}, {1, -1, '/'}, {-1, 1, '/'}};
+const int kStarColour = 1;
+const int kPlusDraws = 15;
+} // namespace
+
+void Enemy::drawStar(int &drawCount) const {
+    drawCount++;
+    const StarCell *form = kPlusForm;
+    if (drawCount > kPlusDraws) {
+        form = kCrossForm;
+        drawCount = 0;
+    }
+    const Position at = getPosition();
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    for (int i = 0; i < kStarCells; i++)
+        graphics.drawCh(Position(at.getX() + form[i].dx, at.getY() + form[i].dy), form[i].glyph, kStarColour);
+}
+
+void Enemy::onCollision(EventCollision *c) {
+    if (c->getObject1()->getType() != "player" && c->getObject2()->getType() != "player")
+        return;
+    WorldManager &world = WorldManager::getInstance();
+    world.markForDelete(c->getObject1());
+    world.markForDelete(c->getObject2());
+}
+
+// Only a protected player makes the contact test report true; an unprotected
+// one is killed by the test itself and the enemy stays.
+void Enemy::step() {
+    WorldManager &world = WorldManager::getInstance();
+    if (world.checkCollision(this, getPosition()))
+        world.markForDelete(this);
+}
+
+void Enemy::out() {
+    if (getPosition().getY() > GraphicsManager::getInstance().getVertical())
+        WorldManager::getInstance().markForDelete(this);
+}
+
+Position Enemy::moveDX(int dx) const {
+    const Position at = getPosition();
+    return Position(at.getX() + dx, at.getY());
+}
+
+Position Enemy::moveDY(int dy) const {
+    const Position at = getPosition();
+    return Position(at.getX(), at.getY() + dy);
+}

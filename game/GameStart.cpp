@@ -1,0 +1,76 @@
+// The title screen: the VORKAN banner and the prompt, centred; "p" starts a
+// game, "q" quits.
+#include "GameStart.h"
+
+#include "EventKeyboard.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "ObjectFactory.h"
+#include "Points.h"
+#include "WallManager.h"
+#include "WorldManager.h"
+
+static const int kTitleColour = 1;
+static const int kPlayKey = 'p';
+static const int kQuitKey = 'q';
+static const int kPromptOffset = 5;
+static const char kPrompt[] = "Press P to Play, Press Q to Quit";
+
+// Six ten-column letter cells, V O R K A N; every row is 60 wide, blanks
+// included, so all rows start in one column and the letters line up.
+static const char *const kBanner[] = {
+    "__     __   _____   ______    __    __     ___    __     __ ",
+    "::     ::  /:::::\\  ::::::\\   ::   /:/    /:::\\   ::\\    :: ",
+    "::     :: /:/   \\:\\ ::   \\:\\  ::  /:/    /:/ \\:\\  :::\\   :: ",
+    "\\:\\   /:/ ::     :: ::   /:/  :::::/    ::     :: ::\\:\\  :: ",
+    " \\:\\ /:/  ::     :: ::::::/   :::::\\    ::::::::: :: \\:\\ :: ",
+    "  \\:::/   \\:\\___/:/ ::  \\:\\   ::  \\:\\   ::     :: ::  \\:\\:: ",
+    "   \\:/     \\:::::/  ::   \\:\\  ::   \\:\\  ::     :: ::   \\::: ",
+};
+static const int kBannerRows = static_cast<int>(sizeof kBanner / sizeof kBanner[0]);
+
+GameStart::GameStart() {
+    setType("GameStart");
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
+    registerInterest("__keyboard__");
+}
+
+int GameStart::eventHandler(Event *e) {
+    // Logged for every event, before it is looked at.
+    LogManager::getInstance().writeLog("GAMESTART HAS BEEN CREATED");
+    if (e->getType() != "__keyboard__")
+        return 0;
+    const int key = static_cast<EventKeyboard *>(e)->getKey();
+    if (key == kPlayKey)
+        start();
+    else if (key == kQuitKey)
+        GameManager::getInstance().setGameOver();
+    return 1;
+}
+
+void GameStart::start() {
+    // Creation order is the order in which the world steps and draws them.
+    new WallManager;
+    new ObjectFactory;
+    new Points;
+    WorldManager::getInstance().markForDelete(this);
+}
+
+void GameStart::draw() {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const Position centre = getPosition();
+    for (int i = 0; i < kBannerRows; i++)
+        graphics.drawString(Position(centre.getX(), centre.getY() - kBannerRows / 2 + i), kBanner[i], JUSTIFY_CENTRE,
+                            kTitleColour);
+    graphics.drawString(Position(centre.getX(), centre.getY() + kPromptOffset), kPrompt, JUSTIFY_CENTRE, kTitleColour);
+}
+
+int GameStart::getBannerRowCount() { return kBannerRows; }
+
+std::string GameStart::getBannerRow(int row) {
+    if (row < 0 || row >= kBannerRows)
+        return "";
+    return kBanner[row];
+}

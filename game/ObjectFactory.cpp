@@ -1,0 +1,150 @@
+// The spawner: counts frames, creates the player once, then runs the cycle of
+// spawn windows; every random pick is a fresh random() call, in a fixed order.
+#include "ObjectFactory.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "Block.h"
+#include "Bouncer.h"
+#include "Character.h"
+#include "Event.h"
+#include "GraphicsManager.h"
+#include "PowerUp.h"
+#include "Rounder.h"
+#include "WallBox.h"
+
+namespace {
+
+// Each window spans this many timer values; every spawn pushes the timer past it.
+const int WINDOW_WIDTH = 6;
+const int SPAWN_PUSH = 6;
+const int PLAYER_PUSH = 10;
+const float BOX_SPEED = 0.5f;
+const float BLOCK_SPEED_UNIT = 0.5f;
+const int FIRST_WAVE_BOX_HEIGHT = 20;
+const int BOX_HEIGHT_UNIT = 7;
+const int SPAWN_ROW = -30;
+
+int pick(int n) { return static_cast<int>(random() % n); }
+
+Position enemySpawn() { return Position(GraphicsManager::getInstance().getHorizontal() / 3 + 10, SPAWN_ROW); }
+
+} // namespace
+
+const ObjectFactory::Window ObjectFactory::kWindows[] = {
+    {120, &ObjectFactory::firstWave},
+    {200, &ObjectFactory::enemyWave},
+    {280, &ObjectFactory::boxWave},
+    {360, &ObjectFactory::enemyWave},
+    {420, &ObjectFactory::endOfCycle},
+};
+
+ObjectFactory::ObjectFactory() : timer(0), playerCreated(false), choice(0), magnitude(0) {
+    registerInterest("__step__");
+    timer = -300;
+    playerCreated = false;
+}
+
+ObjectFactory::~ObjectFactory() { unregisterInterest("__step__"); }
+
+int ObjectFactory::eventHandler(Event *e) {
+    if (e->getType() != "__step__")
+        return 0;
+    step();
+    return 1;
+}
+
+void ObjectFactory::step() {
+    timer++;
+    if (timer == 0 && !playerCreated) {
+        new Character;
+        timer += PLAYER_PUSH;
+        playerCreated = true;
+        return;
+    }
+    for (const Window &window : kWindows) {
+        if (timer >= window.first && timer < window.first + WINDOW_WIDTH) {
+            (this->*window.wave)();
+            return;
+        }
+    }
+}
+
+// Exactly one of block, bouncer and rounder, then the cycle's box and power-up.
+void ObjectFactory::firstWave() {
+    choice = pick(2);
+    if (choice != 0)
+        newBlock();
+    else if (random() % 2 == 1)
+        newBouncer();
+    else
+        newRounder();
+    new WallBox(FIRST_WAVE_BOX_HEIGHT, BOX_SPEED);
+    new PowerUp;
+}
+
+void ObjectFactory::enemyWave() {
+    choice = pick(2);
+    if (choice != 0)
+        newBlock();
+    bouncerOrRounder();
+}
+
+// The box comes only for a pick of exactly 0, not merely an even one.
+void ObjectFactory::boxWave() {
+    choice = pick(2);
+    if (choice != 0)
+        newBlock();
+    if (random() == 0)
+        newWallBox();
+    bouncerOrRounder();
+}
+
+void ObjectFactory::endOfCycle() {
+    choice = pick(4);
+    if (choice == 0)
+        newWallBox();
+    else
+        timer = 0;
+}
+
+void ObjectFactory::bouncerOrRounder() {
+    choice = pick(2);
+    if (choice != 0)
+        newBouncer();
+    else
+        newRounder();
+}
+
+void ObjectFactory::newBlock() {
+    choice = pick(2);
+    magnitude = pick(3) + 1;
+    new Block(choice != 0, magnitude * BLOCK_SPEED_UNIT);
+    timer += SPAWN_PUSH;
+}
+
+void ObjectFactory::newRounder() {
+    magnitude = pick(3) + 1;
+    choice = pick(2) + 1;
+    new Rounder(enemySpawn(), magnitude, choice);
+    timer += SPAWN_PUSH;
+}
+
+void ObjectFactory::newBouncer() {
+    magnitude = pick(3) + 1;
+    new Bouncer(enemySpawn(), magnitude);
+    timer += SPAWN_PUSH;
+}
+
+void ObjectFactory::newWallBox() {
+    magnitude = pick(3) + 1;
+    new WallBox(magnitude * BOX_HEIGHT_UNIT, BOX_SPEED);
+    timer = 0;
+}
+
+int ObjectFactory::getTimer() const { return timer; }
+
+void ObjectFactory::setTimer(int newTimer) { timer = newTimer; }
+
+bool ObjectFactory::getPlayerCreated() const { return playerCreated; }

@@ -1,0 +1,147 @@
+// The power token: falls down the corridor blinking, hands its power to the
+// player within reach, then sparkles out and removes itself.
+#include "PowerUp.h"
+
+#include <cstdlib>
+
+#include "EventCollision.h"
+#include "GraphicsManager.h"
+#include "WorldManager.h"
+
+namespace {
+struct Kind {
+    char glyph;
+    int colour;
+};
+// Indexed by power; the colours are the player's while it holds the power.
+const Kind kKinds[] = {{'2', 3}, {'X', 2}, {'S', 5}};
+const int kKindCount = 3;
+
+struct Cell {
+    int dx, dy;
+    char glyph;
+};
+const int kMostSparkleCells = 9;
+struct SparklePhase {
+    int lastTick;
+    int cellCount;
+    Cell cells[kMostSparkleCells];
+};
+const SparklePhase kSparkle[] = {
+    {4, 5, {{0, 0, '*'}, {1, 0, '*'}, {-1, 0, '*'}, {0, 1, '*'}, {0, -1, '*'}}},
+    {9, 9,
+     {{1, 1, '*'}, {-1, -1, '*'}, {0, 0, '.'}, {1, -1, '*'}, {-1, 1, '.'}, {0, -1, '*'}, {0, 1, '*'}, {-1, 0, '*'},
+      {1, 0, '*'}}},
+    {14, 6, {{1, 1, '*'}, {-1, 1, '*'}, {-2, 0, '.'}, {2, 0, '*'}, {1, -1, '.'}, {-1, -1, '*'}}},
+    {19, 2, {{2, -1, '*'}, {-2, 0, '*'}}},
+};
+const int kSparkleLastTick = 19;
+// One frame in every kBlinkPeriod the token is not drawn.
+const int kBlinkPeriod = 32;
+const int kSpawnRow = -30;
+} // namespace
+
+PowerUp::PowerUp() : Object() {
+    registerInterest("__collision__");
+    registerInterest("__step__");
+    registerInterest("__out__");
+    setYVelocity(1.0);
+    // The column is drawn before the power: the order of the random() calls matters.
+    const int offset = static_cast<int>(random() % 10) - 4;
+    setPosition(Position(GraphicsManager::getInstance().getHorizontal() / 2 + offset, kSpawnRow));
+    setType("powerup");
+    power = static_cast<int>(random() % kKindCount);
+    color = kKinds[power].colour;
+    setCollisionValue(3);
+    ticks = 0;
+    caught = false;
+}
+
+PowerUp::~PowerUp() {
+    unregisterInterest("__step__");
+    unregisterInterest("__out__");
+    unregisterInterest("__collision__");
+}
+
+int PowerUp::eventHandler(Event *e) {
+    const std::string name = e->getType();
+    if (name == "__out__") {
+        out();
+        return 1;
+    }
+    if (name == "__collision__") {
+        onCollision(static_cast<EventCollision *>(e));
+        return 1;
+    }
+    if (name == "__step__") {
+        step();
+        return 1;
+    }
+    return 0;
+}
+
+void PowerUp::draw() {
+    if (caught)
+        return;
+    ticks++;
+    if (ticks > kBlinkPeriod - 1) {
+        ticks = 0;
+        return;
+    }
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const int x = getPosition().getX();
+    const int y = getPosition().getY();
+    graphics.drawCh(Position(x, y), kKinds[power].glyph, color);
+    graphics.drawCh(Position(x + 1, y), '|', color);
+    graphics.drawCh(Position(x - 1, y), '|', color);
+    graphics.drawCh(Position(x, y - 1), '_', color);
+}
+
+void PowerUp::out() {
+    if (getPosition().getY() > GraphicsManager::getInstance().getVertical())
+        WorldManager::getInstance().markForDelete(this);
+}
+
+void PowerUp::onCollision(EventCollision *c) {
+    if (c->getObject1()->getType() != "player" && c->getObject2()->getType() != "player")
+        return;
+    WorldManager &world = WorldManager::getInstance();
+    world.markForDelete(c->getObject1());
+    world.markForDelete(c->getObject2());
+}
+
+// The sparkle of the previous catch is drawn before the contact test, so a
+// player still within reach restarts it at the first phase on every step.
+void PowerUp::step() {
+    if (caught)
+        drawE();
+    if (WorldManager::getInstance().checkCollision(this, getPosition())) {
+        caught = true;
+        ticks = 0;
+    }
+}
+
+int PowerUp::getPower() const { return power; }
+
+void PowerUp::drawE() {
+    ticks++;
+    if (ticks > kSparkleLastTick) {
+        WorldManager::getInstance().markForDelete(this);
+        return;
+    }
+    const SparklePhase *phase = kSparkle;
+    while (ticks > phase->lastTick)
+        phase++;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const Position at = getPosition();
+    for (int i = 0; i < phase->cellCount; i++) {
+        const Cell &c = phase->cells[i];
+        graphics.drawCh(Position(at.getX() + c.dx, at.getY() + c.dy), c.glyph, color);
+    }
+}
+
+bool PowerUp::isCaught() const { return caught; }
+
+int PowerUp::getTicks() const { return ticks; }
+
+int PowerUp::getColor() const { return color; }

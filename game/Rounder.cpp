@@ -1,0 +1,75 @@
+// The rounder: traces a rectangle across its band, down, back and up, while
+// it falls.
+#include "Rounder.h"
+
+#include "GraphicsManager.h"
+#include "WorldManager.h"
+
+namespace {
+const int kVerticalRun = 9;
+} // namespace
+
+Rounder::Rounder(Position p, int initDx, int initDy) : Enemy(p) {
+    // Registered a second time on purpose: the step then runs twice a frame.
+    registerInterest("__collision__");
+    registerInterest("__step__");
+    registerInterest("__out__");
+    setType("enemy");
+    setYVelocity(0.5);
+    dx = initDx;
+    dy = initDy;
+    setPosition(p);
+    phase = 0;
+    phaseSteps = 0;
+    setCollisionValue(2);
+    drawCount = 0;
+}
+
+Rounder::~Rounder() {
+    unregisterInterest("__step__");
+    unregisterInterest("__out__");
+    unregisterInterest("__collision__");
+    WorldManager::getInstance().removeObject(this);
+}
+
+int Rounder::eventHandler(Event *e) { return dispatch(e); }
+
+void Rounder::draw() { drawStar(drawCount); }
+
+void Rounder::onCollision(EventCollision *) {}
+
+// The move uses the phase as the turns below leave it, so the step that finds
+// an edge already makes the first vertical move, and the step that ends a
+// vertical run the first horizontal one.
+void Rounder::step() {
+    const int horizontal = GraphicsManager::getInstance().getHorizontal();
+    const int x = getPosition().getX();
+    const bool horizontalRun = phase == 0 || phase == 2;
+    if (horizontalRun && (x <= horizontal / 3 + 4 || x >= (2 * horizontal) / 3 - 4)) {
+        dx = -dx;
+        phase++;
+    }
+    if (phase == 1 || phase == 3) {
+        phaseSteps++;
+        if (phaseSteps > kVerticalRun) {
+            dy = -dy;
+            phase++;
+            phaseSteps = 0;
+            if (phase > 3)
+                phase = 0;
+        }
+    }
+    Enemy::step();
+    if (phase == 0 || phase == 2)
+        setPosition(moveDX(dx));
+    else
+        setPosition(moveDY(dy));
+}
+
+void Rounder::out() { Enemy::out(); }
+
+int Rounder::getDx() const { return dx; }
+
+int Rounder::getDy() const { return dy; }
+
+int Rounder::getPhase() const { return phase; }

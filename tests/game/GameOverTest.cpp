@@ -1,0 +1,96 @@
+// The game-over screen: its thirty-frame countdown, its banner over the score
+// and the title it leaves behind.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Event.h"
+#include "GameManager.h"
+#include "GameOver.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "ObjectListIterator.h"
+#include "Points.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+const char *const kRows[] = {
+    "    ___      ___      ___      ___           ___      ___      ___      ___   ",
+    "   /\\  \\    /\\  \\    /\\__\\    /\\  \\         /\\  \\    /\\__\\    /\\  \\    /\\  \\  ",
+    "  /::\\  \\  /::\\  \\  /::L_L_  /::\\  \\       /::\\  \\  /:/ _/_  /::\\  \\  /::\\  \\ ",
+    " /:/\\:\\__\\/::\\:\\__\\/:/L:\\__\\/::\\:\\__\\     /:/\\:\\__\\|::L/\\__\\/::\\:\\__\\/::\\:\\__\\",
+    " \\:\\:\\/__/\\/\\::/  /\\/_/:/  /\\:\\:\\/  /     \\:\\/:/  /|::::/  /\\:\\:\\/  /\\;:::/  /",
+    "  \\::/  /   /:/  /   /:/  /  \\:\\/  /       \\::/  /  L;;/__/  \\:\\/  /  |:\\/__/ ",
+    "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
+};
+
+class GameOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogManager::getInstance().startUp(true);
+        ASSERT_TRUE(term.startScreen());
+        GameManager::getInstance().setGameStep(30);
+        step.setType("__step__");
+    }
+
+    TempWorkDir dir;
+    TestTerminal term{80, 24};
+    Event step;
+};
+
+TEST_F(GameOverTest, EndsTheGameOnItsThirtiethStepAndNotBefore) {
+    GameOver *over = new GameOver;
+    EXPECT_EQ(over->getPosition().getX(), 40);
+    EXPECT_EQ(over->getPosition().getY(), 12);
+    EXPECT_EQ(over->getCountdown(), 30);
+    for (int i = 1; i < 30; i++) {
+        ASSERT_EQ(over->eventHandler(&step), 1) << "step " << i;
+        ASSERT_EQ(over->getCountdown(), 30 - i);
+        ASSERT_FALSE(GameManager::getInstance().getGameOver()) << "step " << i;
+        ASSERT_EQ(WorldManager::getInstance().getMarkedCount(), 0) << "step " << i;
+    }
+    EXPECT_EQ(over->eventHandler(&step), 1);
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
+    EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 1);
+}
+
+TEST_F(GameOverTest, OtherEventsLeaveTheCountdownAlone) {
+    GameOver *over = new GameOver;
+    Event other;
+    for (const char *name : {"__keyboard__", "__out__", "__collision__", "__undefined__"}) {
+        other.setType(name);
+        EXPECT_EQ(over->eventHandler(&other), 0) << name;
+    }
+    EXPECT_EQ(over->getCountdown(), 30);
+}
+
+TEST_F(GameOverTest, BannerCoversTheScoreInRed) {
+    Points *points = new Points;
+    for (int i = 0; i < 30 * 7; i++)
+        points->step();
+    new GameOver;
+    WorldManager::getInstance().draw();
+    for (int i = 0; i < 7; i++) {
+        const int y = 9 + i;
+        EXPECT_EQ(TestTerminal::rowText(y), std::string(" ") + kRows[i] + " ") << "row " << y;
+        for (int x = 1; x < 79; x++) {
+            ASSERT_EQ(TestTerminal::pairAt(x, y), 1) << "at " << x << "," << y;
+            ASSERT_TRUE(TestTerminal::boldAt(x, y)) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(GameOverTest, LeavesATitleScreenWhenDestroyed) {
+    WorldManager &world = WorldManager::getInstance();
+    GameOver *over = new GameOver;
+    world.markForDelete(over);
+    world.update();
+    ObjectList all = world.getAllObjects();
+    ASSERT_EQ(all.getCount(), 1);
+    ObjectListIterator it(&all);
+    EXPECT_EQ(it.currentObject()->getType(), "GameStart");
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The title screen: its banner table, its layout on the real window, the keys
+// it acts on and what "p" leaves in the world.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EventKeyboard.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GameStart.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "ObjectFactory.h"
+#include "ObjectListIterator.h"
+#include "Points.h"
+#include "TestTerminal.h"
+#include "WallManager.h"
+#include "WorldManager.h"
+
+namespace {
+
+const char kPrompt[] = "Press P to Play, Press Q to Quit";
+
+int countOf(const std::string &text, const std::string &record) {
+    int count = 0;
+    for (size_t at = text.find(record); at != std::string::npos; at = text.find(record, at + 1))
+        count++;
+    return count;
+}
+
+int keyOn(GameStart *title, int key) {
+    EventKeyboard keyboard;
+    keyboard.setType("__keyboard__");
+    keyboard.setKey(key);
+    return title->eventHandler(&keyboard);
+}
+
+TEST(GameStartBannerTest, SevenRowsOfSixtyOutlineCharacters) {
+    ASSERT_EQ(GameStart::getBannerRowCount(), 7);
+    for (int row = 0; row < 7; row++) {
+        const std::string text = GameStart::getBannerRow(row);
+        EXPECT_EQ(text.length(), 60u) << "row " << row;
+        EXPECT_EQ(text.find_first_not_of("/\\:_ "), std::string::npos) << "row " << row << ": " << text;
+    }
+    EXPECT_EQ(GameStart::getBannerRow(7), "");
+}
+
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogManager::getInstance().startUp(true);
+        ASSERT_TRUE(term.startScreen());
+    }
+
+    TempWorkDir dir;
+    TestTerminal term{80, 24};
+};
+
+TEST_F(GameStartTest, StandsInTheMiddleAndListensToTheKeyboard) {
+    GameStart *title = new GameStart;
+    EXPECT_EQ(title->getType(), "GameStart");
+    EXPECT_EQ(title->getPosition().getX(), 40);
+    EXPECT_EQ(title->getPosition().getY(), 12);
+    EXPECT_EQ(title->getInterestCount(), 1);
+    EXPECT_EQ(countOf(dir.readLog(), "InputManager---register"), 1);
+}
+
+TEST_F(GameStartTest, DrawsBannerAndPromptCentredInBoldRed) {
+    new GameStart;
+    WorldManager::getInstance().draw();
+    for (int row = 0; row < 7; row++) {
+        const int y = 9 + row;
+        const std::string expected = std::string(10, ' ') + GameStart::getBannerRow(row) + std::string(10, ' ');
+        EXPECT_EQ(TestTerminal::rowText(y), expected) << "row " << y;
+        // The blanks of the banner are drawn too, so every one of its cells is red.
+        for (int x = 10; x < 70; x++) {
+            EXPECT_EQ(TestTerminal::pairAt(x, y), 1) << "at " << x << "," << y;
+            EXPECT_TRUE(TestTerminal::boldAt(x, y)) << "at " << x << "," << y;
+        }
+        EXPECT_EQ(TestTerminal::pairAt(9, y), 0) << "row " << y;
+        EXPECT_EQ(TestTerminal::pairAt(70, y), 0) << "row " << y;
+    }
+    EXPECT_EQ(TestTerminal::rowText(16), std::string(80, ' '));
+    EXPECT_EQ(TestTerminal::rowText(17), std::string(24, ' ') + kPrompt + std::string(24, ' '));
+    for (int x = 24; x < 56; x++) {
+        EXPECT_EQ(TestTerminal::pairAt(x, 17), 1) << "prompt at " << x;
+        EXPECT_TRUE(TestTerminal::boldAt(x, 17)) << "prompt at " << x;
+    }
+    for (int y : {0, 8, 18, 23})
+        EXPECT_EQ(TestTerminal::rowText(y), std::string(80, ' ')) << "row " << y;
+}
+
+TEST_F(GameStartTest, OtherKeysAndEventsAreLoggedAndIgnored) {
+    GameStart *title = new GameStart;
+    for (int key : {'x', 'P', 'Q', ' '})
+        EXPECT_EQ(keyOn(title, key), 1) << "key " << key;
+    EventStep step;
+    step.setType("__step__");
+    EXPECT_EQ(title->eventHandler(&step), 0);
+    EXPECT_EQ(countOf(dir.readLog(), "GAMESTART HAS BEEN CREATED"), 5);
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1);
+    EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 0);
+    EXPECT_FALSE(GameManager::getInstance().getGameOver());
+}
+
+TEST_F(GameStartTest, PStartsWallsFactoryAndScoreInThatOrderAndRemovesTheTitle) {
+    GameStart *title = new GameStart;
+    EXPECT_EQ(keyOn(title, 'p'), 1);
+    EXPECT_EQ(countOf(dir.readLog(), "GAMESTART HAS BEEN CREATED"), 1);
+    EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 1);
+    ObjectList all = WorldManager::getInstance().getAllObjects();
+    ObjectListIterator it(&all);
+    ASSERT_EQ(all.getCount(), 4);
+    EXPECT_EQ(it.currentObject(), title);
+    it.next();
+    EXPECT_NE(dynamic_cast<WallManager *>(it.currentObject()), nullptr);
+    it.next();
+    EXPECT_NE(dynamic_cast<ObjectFactory *>(it.currentObject()), nullptr);
+    it.next();
+    EXPECT_NE(dynamic_cast<Points *>(it.currentObject()), nullptr);
+
+    // The next frame deletes the title before anything is drawn.
+    WorldManager::getInstance().update();
+    WorldManager::getInstance().draw();
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 3);
+    for (int y = 11; y <= 17; y++)
+        EXPECT_EQ(TestTerminal::rowText(y), std::string(80, ' ')) << "row " << y;
+    EXPECT_EQ(TestTerminal::rowText(9).find("__"), std::string::npos) << TestTerminal::rowText(9);
+}
+
+TEST_F(GameStartTest, QEndsTheGame) {
+    GameStart *title = new GameStart;
+    EXPECT_EQ(keyOn(title, 'q'), 1);
+    EXPECT_TRUE(GameManager::getInstance().getGameOver());
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1);
+}
+
+TEST(GameStartNarrowTest, BannerIsClippedLeftOfColumnZero) {
+    TempWorkDir dir;
+    TestTerminal term(50, 12);
+    LogManager::getInstance().startUp(true);
+    ASSERT_TRUE(term.startScreen());
+    // Centre (25, 6): the banner starts at column -5, the prompt at 9.
+    new GameStart;
+    WorldManager::getInstance().draw();
+    for (int row = 0; row < 7; row++) {
+        const int y = 3 + row;
+        EXPECT_EQ(TestTerminal::rowText(y), GameStart::getBannerRow(row).substr(5, 50)) << "row " << y;
+    }
+    EXPECT_EQ(TestTerminal::rowText(11), std::string(9, ' ') + kPrompt + std::string(9, ' '));
+}
+
+} // namespace

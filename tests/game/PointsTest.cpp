@@ -1,0 +1,142 @@
+// The score display: the point rate at either game step, the double-rate
+// phase and its colour, and where the score is drawn.
+#include <climits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Event.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "Points.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+class PointsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogManager::getInstance().startUp(true);
+        ASSERT_TRUE(term.startScreen());
+        GameManager::getInstance().setGameStep(30);
+        step.setType("__step__");
+    }
+
+    void steps(Points *points, int count) {
+        for (int i = 0; i < count; i++)
+            points->eventHandler(&step);
+    }
+
+    // The colour of the score as the next frame draws it.
+    static int drawnColour() {
+        WorldManager::getInstance().draw();
+        const int colour = TestTerminal::pairAt(58, 9);
+        GraphicsManager::getInstance().swapBuffers();
+        return colour;
+    }
+
+    TempWorkDir dir;
+    TestTerminal term{80, 24};
+    Event step;
+};
+
+TEST_F(PointsTest, EarnsAPointEveryGameStepFrames) {
+    struct Case {
+        int gameStep;
+        int steps;
+        int score;
+    };
+    const Case cases[] = {{30, 29, 0}, {30, 30, 1}, {30, 59, 1}, {30, 60, 2}, {15, 14, 0}, {15, 15, 1}, {15, 45, 3}};
+    for (const Case &c : cases) {
+        GameManager::getInstance().setGameStep(c.gameStep);
+        Points *points = new Points;
+        steps(points, c.steps);
+        EXPECT_EQ(points->getScore(), c.score) << "step " << c.gameStep << ", " << c.steps << " frames";
+        WorldManager::getInstance().markForDelete(points);
+        WorldManager::getInstance().update();
+    }
+}
+
+TEST_F(PointsTest, APointDueAtTheFasterRateComesWithTheNextStep) {
+    Points *points = new Points;
+    steps(points, 20);
+    GameManager::getInstance().setGameStep(15);
+    steps(points, 1);
+    EXPECT_EQ(points->getScore(), 1);
+}
+
+TEST_F(PointsTest, DoubleRateLastsThreeHundredFramesAndShowsYellow) {
+    GameManager &game = GameManager::getInstance();
+    Points *points = new Points;
+    steps(points, 10);
+    EXPECT_EQ(drawnColour(), 7);
+    game.setGameStep(15);
+    steps(points, 1);
+    EXPECT_EQ(points->getBonusFrames(), 1);
+    EXPECT_EQ(drawnColour(), 3);
+    steps(points, 149);
+    // A second double-score power-up does not prolong the phase.
+    game.setGameStep(15);
+    steps(points, 150);
+    EXPECT_EQ(points->getBonusFrames(), 300);
+    EXPECT_EQ(game.getGameStep(), 15);
+    EXPECT_EQ(drawnColour(), 3);
+    steps(points, 1);
+    EXPECT_EQ(points->getBonusFrames(), 0);
+    EXPECT_EQ(game.getGameStep(), 30);
+    EXPECT_EQ(drawnColour(), 7);
+    steps(points, 1);
+    EXPECT_EQ(points->getBonusFrames(), 0);
+    // 10 frames at 30, then 301 steps at 15 (the point of the 301st at 15
+    // included), then 1 at 30.
+    EXPECT_EQ(points->getScore(), 20);
+}
+
+TEST_F(PointsTest, OnlyTheStepCounts) {
+    Points *points = new Points;
+    Event other;
+    for (const char *name : {"__keyboard__", "__out__", "__collision__"}) {
+        other.setType(name);
+        for (int i = 0; i < 30; i++)
+            EXPECT_EQ(points->eventHandler(&other), 0) << name;
+    }
+    EXPECT_EQ(points->getScore(), 0);
+    EXPECT_EQ(points->eventHandler(&step), 1);
+}
+
+TEST_F(PointsTest, ScoreIsCentredUnderTheTitleThreeQuartersAcross) {
+    struct Case {
+        int score;
+        const char *line;
+    };
+    const Case cases[] = {{7, "|     7    |"}, {12, "|     12    |"}};
+    Points *points = new Points;
+    for (const Case &c : cases) {
+        steps(points, (c.score - points->getScore()) * 30);
+        ASSERT_EQ(points->getScore(), c.score);
+        WorldManager::getInstance().draw();
+        const std::string line = c.line;
+        EXPECT_EQ(TestTerminal::rowText(9), std::string(58, ' ') + "SCORE" + std::string(17, ' ')) << c.score;
+        EXPECT_EQ(TestTerminal::rowText(10), std::string(54, ' ') + line + std::string(26 - line.length(), ' '))
+            << c.score;
+        for (int x = 54; x < 54 + static_cast<int>(line.length()); x++) {
+            EXPECT_EQ(TestTerminal::pairAt(x, 10), 7) << "score " << c.score << " at " << x;
+            EXPECT_TRUE(TestTerminal::boldAt(x, 10)) << "score " << c.score << " at " << x;
+        }
+        GraphicsManager::getInstance().swapBuffers();
+    }
+}
+
+TEST(PointsNumberTest, FormatsLikeAStream) {
+    struct Case {
+        int value;
+        const char *text;
+    };
+    const Case cases[] = {{0, "0"}, {7, "7"}, {120, "120"}, {-5, "-5"}, {INT_MAX, "2147483647"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Points::NumberToString(c.value), c.text) << c.value;
+}
+
+} // namespace
