@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <term.h>
 #include <unistd.h>
 
 GraphicsManager::GraphicsManager()
@@ -19,6 +20,19 @@ void GraphicsManager::setTerminal(FILE *output, FILE *input) {
     inputStream = input;
 }
 
+// A terminal such as "dumb" opens, but without cursor addressing every
+// frame would scroll past; it is given back and refused.
+bool GraphicsManager::canAddressCursor() {
+    set_term(screen);
+    const char *move = tigetstr("cup");
+    if (move != nullptr && move != reinterpret_cast<char *>(-1))
+        return true;
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    return false;
+}
+
 // initscr would print its own message and end the process on a terminal it
 // cannot open; newterm lets start-up fail and the caller log why.
 int GraphicsManager::openScreen() {
@@ -32,6 +46,8 @@ int GraphicsManager::openScreen() {
         screen = newterm(term, outputStream, inputStream);
         if (screen == nullptr)
             why = "cannot open the terminal";
+        else if (!canAddressCursor())
+            why = "the terminal cannot move the cursor";
     }
     if (why != nullptr) {
         fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term == nullptr ? "" : term);

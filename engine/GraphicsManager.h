@@ -44,6 +44,7 @@ private:
     GraphicsManager &operator=(const GraphicsManager &) = delete;
 
     int openScreen();
+    bool canAddressCursor();
 
     WINDOW *buffer;
     bool graphicsStarted;

@@ -1,0 +1,224 @@
+// The screen on a real pseudo-terminal: size, string placement and clipping,
+// colour pairs and bold read back from the buffer window, the frame swap,
+// and a start-up that cannot open the terminal.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "TestTerminal.h"
+
+namespace {
+
+struct ScreenSize {
+    int columns;
+    int rows;
+};
+
+void PrintTo(const ScreenSize &size, std::ostream *out) { *out << size.columns << "x" << size.rows; }
+
+class GraphicsScreen : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    GraphicsScreen() : term(GetParam().columns, GetParam().rows) {}
+    void SetUp() override { ASSERT_TRUE(term.startScreen()); }
+    void TearDown() override { graphics.shutDown(); }
+
+    int width() const { return GetParam().columns; }
+    int height() const { return GetParam().rows; }
+
+    // A row holding text from column start on, clipped at both edges.
+    std::string rowWith(const std::string &text, int start) const {
+        std::string row(width(), ' ');
+        for (int i = 0; i < static_cast<int>(text.size()); i++)
+            if (start + i >= 0 && start + i < width())
+                row[start + i] = text[i];
+        return row;
+    }
+
+    void expectBlank(const std::string &when) const {
+        const std::string blank(width(), ' ');
+        for (int y = 0; y < height(); y++)
+            EXPECT_EQ(TestTerminal::rowText(y), blank) << when << ", row " << y;
+    }
+
+    TestTerminal term;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GraphicsScreen, ::testing::Values(ScreenSize{80, 24}, ScreenSize{59, 17}),
+                         [](const ::testing::TestParamInfo<ScreenSize> &info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+TEST_P(GraphicsScreen, ReportsTheTerminalSizeAndCoversItWithTheBuffer) {
+    EXPECT_EQ(graphics.getHorizontal(), width());
+    EXPECT_EQ(graphics.getVertical(), height());
+    ASSERT_NE(graphics.getBuffer(), nullptr);
+    EXPECT_EQ(getmaxx(graphics.getBuffer()), width());
+    EXPECT_EQ(getmaxy(graphics.getBuffer()), height());
+    expectBlank("after start-up");
+}
+
+TEST_P(GraphicsScreen, StringsArePlacedByTheirJustificationAndClippedCellByCell) {
+    const std::string long78 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!#$%&()*+,-./:;<";
+    ASSERT_EQ(long78.size(), 78u);
+    struct Case {
+        const char *name;
+        std::string text;
+        int x;
+        Justification justification;
+        int firstColumn;
+    };
+    const int right = width() - 1;
+    const std::vector<Case> cases = {
+        {"SCORE centred at 60", "SCORE", 60, JUSTIFY_CENTRE, 58},
+        {"four characters centred", "ABCD", 30, JUSTIFY_CENTRE, 28},
+        {"five characters centred", "ABCDE", 30, JUSTIFY_CENTRE, 28},
+        {"78 characters centred at 40", long78, 40, JUSTIFY_CENTRE, 1},
+        {"78 characters centred at 30", long78, 30, JUSTIFY_CENTRE, -9},
+        {"left justified", "LEFT", 7, JUSTIFY_LEFT, 7},
+        {"left justified past the right edge", "EDGE", right - 1, JUSTIFY_LEFT, right - 1},
+        {"centred across the left edge", "abcdefg", 1, JUSTIFY_CENTRE, -2},
+        {"empty", "", 20, JUSTIFY_CENTRE, 20},
+    };
+    // One case a row, so a character that wrapped would show on the next.
+    std::vector<std::string> expected(height(), std::string(width(), ' '));
+    for (size_t row = 0; row < cases.size(); row++) {
+        const Case &c = cases[row];
+        const int y = static_cast<int>(row) * 2;
+        EXPECT_EQ(graphics.drawString(Position(c.x, y), c.text, c.justification, 2), 0) << c.name;
+        expected[y] = rowWith(c.text, c.firstColumn);
+    }
+    for (int y = 0; y < height(); y++) {
+        const std::string name = y % 2 == 0 && y / 2 < static_cast<int>(cases.size()) ? cases[y / 2].name : "between";
+        EXPECT_EQ(TestTerminal::rowText(y), expected[y]) << name << ", row " << y;
+    }
+    if (width() >= 63) {
+        EXPECT_EQ(TestTerminal::glyphAt(58, 0), 'S');
+        EXPECT_EQ(TestTerminal::glyphAt(62, 0), 'E');
+    }
+}
+
+TEST_P(GraphicsScreen, CharactersOutsideTheScreenAreSkippedWithoutError) {
+    const struct {
+        const char *name;
+        int x, y;
+    } cases[] = {
+        {"row -1", 5, -1},
+        {"column equal to the width", width(), 5},
+        {"row equal to the height", 5, height()},
+        {"column -1", -1, 5},
+        {"far above and left", -1000, -1000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(graphics.drawCh(Position(c.x, c.y), '#', 1), 0) << c.name;
+    expectBlank("after drawing off the screen");
+}
+
+TEST_P(GraphicsScreen, EveryCellIsBoldInItsOwnColourPair) {
+    // Pair 0 after pair 3 shows that a cell's colour does not leak into the next.
+    const int colours[] = {3, 0, 1, 7, 4, 2, 6, 5};
+    for (int frame = 0; frame < 2; frame++) {
+        for (int i = 0; i < 8; i++)
+            graphics.drawCh(Position(10 + i, 4), static_cast<char>('a' + i), colours[i]);
+        for (int i = 0; i < 8; i++) {
+            EXPECT_EQ(TestTerminal::glyphAt(10 + i, 4), 'a' + i) << "frame " << frame << ", colour " << colours[i];
+            EXPECT_EQ(TestTerminal::pairAt(10 + i, 4), colours[i]) << "frame " << frame << ", colour " << colours[i];
+            EXPECT_TRUE(TestTerminal::boldAt(10 + i, 4)) << "frame " << frame << ", colour " << colours[i];
+        }
+        EXPECT_EQ(graphics.swapBuffers(), 0);
+    }
+}
+
+TEST_P(GraphicsScreen, PairsOneToSevenAreTheirColourOnBlack) {
+    for (short pair = 1; pair <= 7; pair++) {
+        short foreground = -1, background = -1;
+        ASSERT_EQ(pair_content(pair, &foreground, &background), OK) << "pair " << pair;
+        EXPECT_EQ(foreground, pair) << "pair " << pair;
+        EXPECT_EQ(background, COLOR_BLACK) << "pair " << pair;
+    }
+}
+
+TEST_P(GraphicsScreen, SwapShowsTheFrameAndLeavesTheNextOneBlank) {
+    graphics.drawString(Position(3, 2), "FRAME", JUSTIFY_LEFT, 6);
+    EXPECT_EQ(graphics.swapBuffers(), 0);
+    expectBlank("buffer after the first swap");
+    EXPECT_EQ(static_cast<char>(mvwinch(curscr, 2, 3) & A_CHARTEXT), 'F') << "the terminal shows the frame";
+    EXPECT_EQ(static_cast<char>(mvwinch(curscr, 2, 7) & A_CHARTEXT), 'E') << "the terminal shows the frame";
+
+    EXPECT_EQ(graphics.swapBuffers(), 0);
+    for (int y = 0; y < height(); y++)
+        for (int x = 0; x < width(); x++)
+            ASSERT_EQ(static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT), ' ')
+                << "the terminal after an empty frame, cell " << x << "," << y;
+}
+
+TEST_P(GraphicsScreen, SecondStartUpChangesNothing) {
+    WINDOW *buffer = graphics.getBuffer();
+    graphics.drawCh(Position(1, 1), 'K', 5);
+    EXPECT_EQ(graphics.startUp(), 0);
+    EXPECT_EQ(graphics.getBuffer(), buffer);
+    EXPECT_EQ(graphics.getHorizontal(), width());
+    EXPECT_EQ(graphics.getVertical(), height());
+    EXPECT_EQ(TestTerminal::glyphAt(1, 1), 'K');
+    EXPECT_EQ(TestTerminal::pairAt(1, 1), 5);
+    graphics.drawCh(Position(2, 1), 'L', 0);
+    EXPECT_TRUE(TestTerminal::boldAt(2, 1));
+}
+
+TEST(GraphicsColourNames, LowerCaseNamesMapToTheirPairsAndNothingElseDoes) {
+    const struct {
+        const char *name;
+        int number;
+    } cases[] = {
+        {"red", 1},   {"green", 2}, {"yellow", 3}, {"blue", 4}, {"magenta", 5}, {"cyan", 6},  {"white", 7},
+        {"Red", -1},  {"RED", -1},  {"black", -1}, {"", -1},    {" red", -1},   {"red ", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GraphicsManager::colorNumFromStr(c.name), c.number) << "\"" << c.name << "\"";
+}
+
+// Each refusal leaves the manager unstarted, so all of them run in one process.
+TEST(GraphicsStartUp, RefusesATerminalItCannotOpenAndSaysWhyOnStderr) {
+    TempWorkDir dir;
+    LogManager::getInstance().startUp(true);
+    TestTerminal term(80, 24);
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    FILE *notATerminal = tmpfile();
+    ASSERT_NE(notATerminal, nullptr);
+    const struct {
+        const char *name;
+        const char *termName;
+        bool onPty;
+        const char *message;
+    } cases[] = {
+        {"unknown TERM", "xyz-unknown", true, "quillmere: cannot open the terminal (TERM=xyz-unknown)\n"},
+        {"terminal without cursor addressing", "dumb", true,
+         "quillmere: the terminal cannot move the cursor (TERM=dumb)\n"},
+        {"TERM unset", nullptr, true, "quillmere: TERM is not set (TERM=)\n"},
+        {"empty TERM", "", true, "quillmere: TERM is not set (TERM=)\n"},
+        {"streams not a terminal", "xterm-256color", false,
+         "quillmere: standard input and output must be a terminal (TERM=xterm-256color)\n"},
+    };
+    const std::string logBefore = dir.readLog();
+    for (const auto &c : cases) {
+        if (c.termName == nullptr)
+            unsetenv("TERM");
+        else
+            setenv("TERM", c.termName, 1);
+        if (!c.onPty)
+            graphics.setTerminal(notATerminal, notATerminal);
+        testing::internal::CaptureStderr();
+        const int status = graphics.startUp();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.name;
+        EXPECT_EQ(status, -1) << c.name;
+    }
+    EXPECT_EQ(dir.readLog(), logBefore) << "the graphics manager writes no log record of its own";
+    LogManager::getInstance().shutDown();
+    fclose(notATerminal);
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// Keys and clicks on a real pseudo-terminal reaching a registered object:
+// key codes, one input per call, click classification and its log records,
+// and the input modes that start-up sets.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Clock.h"
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "TestTerminal.h"
+
+namespace {
+
+struct Received {
+    std::string type;
+    int key;
+    MouseActionList action;
+    int x, y;
+};
+
+class Listener : public Object {
+public:
+    explicit Listener(bool mouseToo = true) {
+        registerInterest("__keyboard__");
+        if (mouseToo)
+            registerInterest("__mouse__");
+    }
+
+    int eventHandler(Event *event) override {
+        Received r{event->getType(), -1, LEFT_CLICK, -1, -1};
+        if (r.type == "__keyboard__")
+            r.key = static_cast<EventKeyboard *>(event)->getKey();
+        if (r.type == "__mouse__") {
+            const EventMouse *mouse = static_cast<EventMouse *>(event);
+            r.action = mouse->getMouseAction();
+            r.x = mouse->getMouseX();
+            r.y = mouse->getMouseY();
+        }
+        received.push_back(r);
+        return 1;
+    }
+
+    std::vector<Received> received;
+};
+
+// The log's messages, without the "Message: " prefix and the time stamp.
+std::vector<std::string> messages(const std::string &log) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < log.size()) {
+        const size_t end = log.find("\r\n", at);
+        std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? log.size() : end + 2;
+        const size_t stamp = line.rfind("LOG_TIME:");
+        if (line.rfind("Message: ", 0) == 0 && stamp != std::string::npos)
+            line = line.substr(9, stamp - 9);
+        out.push_back(line);
+    }
+    return out;
+}
+
+class InputScreen : public ::testing::Test {
+protected:
+    InputScreen() : term(80, 24) { LogManager::getInstance().startUp(true); }
+    void SetUp() override { ASSERT_TRUE(term.startScreen()); }
+    void TearDown() override {
+        GraphicsManager::getInstance().shutDown();
+        LogManager::getInstance().shutDown();
+    }
+
+    // What the log gained since the last call.
+    std::vector<std::string> newMessages() {
+        const std::string log = dir.readLog();
+        const std::string added = log.substr(std::min(logSeen, log.size()));
+        logSeen = log.size();
+        return messages(added);
+    }
+
+    // Calls getInput until something arrives, as frames would, for at most two seconds.
+    bool pollUntilDelivered(Listener &listener) {
+        Clock clock;
+        int64_t waited = 0;
+        while (listener.received.empty() && waited < 2000000) {
+            input.getInput();
+            if (listener.received.empty())
+                usleep(1000);
+            waited += clock.split();
+        }
+        return !listener.received.empty();
+    }
+
+    TempWorkDir dir;
+    TestTerminal term;
+    InputManager &input = InputManager::getInstance();
+    size_t logSeen = 0;
+};
+
+TEST_F(InputScreen, KeysArriveWithTheirCodesUntranslatedAndUnlogged) {
+    Listener listener;
+    const struct {
+        int pushed;
+        int key;
+    } cases[] = {
+        {KEY_UP, 259}, {KEY_DOWN, 258}, {KEY_LEFT, 260}, {KEY_RIGHT, 261}, {'w', 119}, {'q', 113}, {'p', 112},
+    };
+    newMessages();
+    for (const auto &c : cases) {
+        listener.received.clear();
+        ASSERT_EQ(ungetch(c.pushed), OK) << "key " << c.key;
+        input.getInput();
+        ASSERT_EQ(listener.received.size(), 1u) << "key " << c.key;
+        EXPECT_EQ(listener.received[0].type, "__keyboard__") << "key " << c.key;
+        EXPECT_EQ(listener.received[0].key, c.key);
+    }
+    EXPECT_TRUE(newMessages().empty()) << "keys are not logged";
+}
+
+// Typed bytes go through the terminal modes: no line buffering, Return kept
+// as carriage return, escape sequences turned into key codes, no echo.
+TEST_F(InputScreen, TypedBytesArriveAsKeyCodes) {
+    Listener listener;
+    const struct {
+        const char *name;
+        std::string bytes;
+        int key;
+    } cases[] = {
+        {"letter w", "w", 119},
+        {"Return", "\r", 13},
+        {"up arrow", "\033OA", 259},
+        {"left arrow", "\033OD", 260},
+        {"lone Escape", "\033", 27},
+    };
+    for (const auto &c : cases) {
+        listener.received.clear();
+        term.type(c.bytes);
+        ASSERT_TRUE(pollUntilDelivered(listener)) << c.name << " never arrived";
+        ASSERT_EQ(listener.received.size(), 1u) << c.name;
+        EXPECT_EQ(listener.received[0].key, c.key) << c.name;
+    }
+    EXPECT_EQ(static_cast<char>(mvwinch(stdscr, 0, 0) & A_CHARTEXT), ' ') << "typed keys are not echoed";
+}
+
+TEST_F(InputScreen, TwoKeysTypedTogetherArriveInConsecutiveCallsInOrder) {
+    Listener listener;
+    term.type("ab");
+    ASSERT_TRUE(pollUntilDelivered(listener));
+    ASSERT_EQ(listener.received.size(), 1u) << "one input per call";
+    EXPECT_EQ(listener.received[0].key, 'a');
+    input.getInput();
+    ASSERT_EQ(listener.received.size(), 2u) << "the second key waits for the next call";
+    EXPECT_EQ(listener.received[1].key, 'b');
+    input.getInput();
+    EXPECT_EQ(listener.received.size(), 2u);
+}
+
+TEST_F(InputScreen, NoPendingInputDeliversAndLogsNothing) {
+    Listener listener;
+    newMessages();
+    for (int frame = 0; frame < 5; frame++)
+        input.getInput();
+    EXPECT_TRUE(listener.received.empty());
+    EXPECT_TRUE(newMessages().empty());
+}
+
+TEST_F(InputScreen, ClicksAreClassifiedByTheFirstMatchingStateAndLogged) {
+    Listener listener;
+    const struct {
+        const char *name;
+        mmask_t state;
+        MouseActionList action;
+        const char *record;
+    } cases[] = {
+        {"left click", BUTTON1_CLICKED, LEFT_CLICK, "Left clicked......"},
+        {"right click", BUTTON3_CLICKED, RIGHT_CLICK, "Right clicked......"},
+        {"left double click", BUTTON1_DOUBLE_CLICKED, LEFT_DOUBLE_CLICK, "Left double clicked......"},
+        {"right double click", BUTTON3_DOUBLE_CLICKED, RIGHT_DOUBLE_CLICK, "Right double clicked......"},
+        {"left and right click", BUTTON1_CLICKED | BUTTON3_CLICKED, LEFT_CLICK, "Left clicked......"},
+        {"right click and left double", BUTTON3_CLICKED | BUTTON1_DOUBLE_CLICKED, RIGHT_CLICK, "Right clicked......"},
+        {"both double clicks", BUTTON1_DOUBLE_CLICKED | BUTTON3_DOUBLE_CLICKED, LEFT_DOUBLE_CLICK,
+         "Left double clicked......"},
+    };
+    newMessages();
+    int row = 0;
+    for (const auto &c : cases) {
+        listener.received.clear();
+        MEVENT report = {};
+        report.x = 10 + row;
+        report.y = 5 + row;
+        report.bstate = c.state;
+        ASSERT_EQ(ungetmouse(&report), OK) << c.name;
+        input.getInput();
+        ASSERT_EQ(listener.received.size(), 1u) << c.name;
+        EXPECT_EQ(listener.received[0].type, "__mouse__") << c.name;
+        EXPECT_EQ(listener.received[0].action, c.action) << c.name;
+        EXPECT_EQ(listener.received[0].x, 10 + row) << c.name;
+        EXPECT_EQ(listener.received[0].y, 5 + row) << c.name;
+        const std::string where = "MouseX = " + std::to_string(10 + row) + ", MouseY = " + std::to_string(5 + row) + ", ";
+        EXPECT_EQ(newMessages(), (std::vector<std::string>{c.record, where})) << c.name;
+        row++;
+    }
+}
+
+TEST_F(InputScreen, ReportsWithoutAClickDeliverAndLogNothing) {
+    Listener listener;
+    const struct {
+        const char *name;
+        mmask_t state;
+    } cases[] = {
+        {"left press", BUTTON1_PRESSED},
+        {"left release", BUTTON1_RELEASED},
+        {"right press", BUTTON3_PRESSED},
+    };
+    newMessages();
+    for (const auto &c : cases) {
+        MEVENT report = {};
+        report.x = 10;
+        report.y = 5;
+        report.bstate = c.state;
+        ASSERT_EQ(ungetmouse(&report), OK) << c.name;
+        input.getInput();
+        EXPECT_TRUE(listener.received.empty()) << c.name;
+        EXPECT_TRUE(newMessages().empty()) << c.name;
+    }
+}
+
+TEST_F(InputScreen, UnreadableMouseReportArrivesAsKey409) {
+    Listener listener;
+    newMessages();
+    ASSERT_EQ(ungetch(KEY_MOUSE), OK);
+    input.getInput();
+    ASSERT_EQ(listener.received.size(), 1u);
+    EXPECT_EQ(listener.received[0].type, "__keyboard__");
+    EXPECT_EQ(listener.received[0].key, 409);
+    EXPECT_TRUE(newMessages().empty());
+}
+
+TEST_F(InputScreen, ClickWithNoMouseListenerIsStillLogged) {
+    Listener keyboardOnly(false);
+    newMessages();
+    MEVENT report = {};
+    report.x = 3;
+    report.y = 4;
+    report.bstate = BUTTON3_CLICKED;
+    ASSERT_EQ(ungetmouse(&report), OK);
+    input.getInput();
+    EXPECT_TRUE(keyboardOnly.received.empty());
+    EXPECT_EQ(newMessages(), (std::vector<std::string>{"Right clicked......", "MouseX = 3, MouseY = 4, "}));
+}
+
+TEST_F(InputScreen, StartUpSetsUnbufferedKeypadNoDelayShortEscapeAndTheClickMask) {
+    EXPECT_TRUE(is_keypad(stdscr));
+    EXPECT_TRUE(is_nodelay(stdscr));
+    EXPECT_EQ(term.modes().c_lflag & ICANON, 0u) << "keys are read without waiting for a line";
+    EXPECT_EQ(get_escdelay(), INPUT_ESCAPE_DELAY_MS);
+    EXPECT_EQ(INPUT_ESCAPE_DELAY_MS, 25);
+    mmask_t current = 0;
+    mousemask(12300, &current);
+    EXPECT_EQ(current, static_cast<mmask_t>(12300));
+}
+
+TEST_F(InputScreen, SecondStartUpTouchesNoInputMode) {
+    keypad(stdscr, FALSE);
+    nodelay(stdscr, FALSE);
+    set_escdelay(500);
+    EXPECT_EQ(input.startUp(), 0);
+    EXPECT_FALSE(is_keypad(stdscr));
+    EXPECT_FALSE(is_nodelay(stdscr));
+    EXPECT_EQ(get_escdelay(), 500);
+}
+
+TEST_F(InputScreen, StartUpAfterShutDownSetsTheModesAgain) {
+    set_escdelay(500);
+    nodelay(stdscr, FALSE);
+    input.shutDown();
+    EXPECT_EQ(input.startUp(), 0);
+    EXPECT_TRUE(is_nodelay(stdscr));
+    EXPECT_EQ(get_escdelay(), INPUT_ESCAPE_DELAY_MS);
+}
+
+TEST(InputEventNames, OnlyKeyboardAndMouseBelongToTheInputManager) {
+    const struct {
+        const char *name;
+        bool valid;
+    } cases[] = {
+        {"__keyboard__", true}, {"__mouse__", true},      {"__step__", false}, {"__out__", false},
+        {"__collision__", false}, {"__undefined__", false}, {"keyboard", false}, {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(InputManager::getInstance().isValid(c.name), c.valid) << "\"" << c.name << "\"";
+}
+
+TEST(InputEvents, StartUnnamedWithZeroKeyAndALeftClickAtTheOrigin) {
+    EventKeyboard keyboard;
+    EXPECT_EQ(keyboard.getType(), "__undefined__");
+    EXPECT_EQ(keyboard.getKey(), 0);
+    EventMouse mouse;
+    EXPECT_EQ(mouse.getType(), "__undefined__");
+    EXPECT_EQ(mouse.getMouseAction(), LEFT_CLICK);
+    EXPECT_EQ(mouse.getMouseX(), 0);
+    EXPECT_EQ(mouse.getMouseY(), 0);
+}
+
+} // namespace
