@@ -1,0 +1,118 @@
+// The game manager: start-up order and its records, a failing start, game
+// over in the middle of a frame, and the sleep that paces each frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Event.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "LogManager.h"
+#include "LogRecords.h"
+#include "Object.h"
+#include "TestTerminal.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+// Counts the parts of each frame it takes part in; ends the game from inside
+// the world update of frame `endAt`.
+class FrameProbe : public Object {
+public:
+    explicit FrameProbe(int endAt) : endAt(endAt) {
+        registerInterest("__out__");
+        registerInterest("__step__");
+    }
+    int eventHandler(Event *event) override {
+        if (event->getType() == "__out__" && ++updates == endAt)
+            GameManager::getInstance().setGameOver();
+        if (event->getType() == "__step__")
+            steps++;
+        return 1;
+    }
+    void draw() override { draws++; }
+
+    int endAt;
+    int updates = 0;
+    int steps = 0;
+    int draws = 0;
+};
+
+} // namespace
+
+// ncurses keeps the screen it began to build for a terminal it could not open;
+// a sanitizer build's leak checker is told to expect that one block.
+extern "C" const char *__lsan_default_suppressions() { return "leak:new_prescr\n"; }
+
+TEST(GameManager, StartUpStartsTheManagersInOrderAndShutDownClosesTheLogFirst) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24);
+    GameManager &game = GameManager::getInstance();
+    EXPECT_EQ(0, game.getGameStep());
+    ASSERT_EQ(0, game.startUp());
+    EXPECT_EQ(30, game.getGameStep());
+    EXPECT_EQ(24, GraphicsManager::getInstance().getVertical());
+    game.setGameStep(15);
+    EXPECT_EQ(15, game.getGameStep());
+
+    game.shutDown();
+    EXPECT_TRUE(game.getGameOver());
+    EXPECT_EQ((Records{"LogManger started successfully.", "Starting GraphicsManager sucessufully, status=0, ",
+                       "Starting InputManager sucessufully, status=0, ",
+                       "Starting WorldManager sucessufully, status=0, ", "Shutting down everyting",
+                       "LogManger ended."}),
+              logMessages(dir.readLog()));
+}
+
+TEST(GameManager, FailingGraphicsEndsStartUpWithItsStatus) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24, "no-such-terminal-quillmere");
+    GameManager &game = GameManager::getInstance();
+    EXPECT_EQ(-1, game.startUp());
+    EXPECT_EQ(0, game.getGameStep());
+
+    // Start-up did not complete, so shutting down does nothing: the log stays open.
+    game.shutDown();
+    EXPECT_FALSE(game.getGameOver());
+    LogManager::getInstance().writeLog("still open");
+    LogManager::getInstance().shutDown();
+    EXPECT_EQ((Records{"LogManger started successfully.", "Error starting GraphicsManager, status=-1",
+                       "still open", "LogManger ended."}),
+              logMessages(dir.readLog()));
+}
+
+TEST(GameManager, GameOverInMidFrameLetsTheFrameFinishAndStopsBeforeTheNextUpdate) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24);
+    GameManager &game = GameManager::getInstance();
+    ASSERT_EQ(0, game.startUp());
+    FrameProbe probe(3);
+    game.run(getFrameTime());
+
+    EXPECT_EQ(3, probe.updates);
+    EXPECT_EQ(3, probe.draws);
+    EXPECT_EQ(3, probe.steps);
+    const Records records = logMessages(dir.readLog());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ("LogManger ended.", records.back());
+    EXPECT_EQ(1, countMessage(records, "started up all!!"));
+    EXPECT_EQ(3, countMessage(records, "update member 1"));
+}
+
+TEST(GameManager, FrameSleepIsWhatIsLeftOfTheBudgetAndNeverMoreThanOneFrame) {
+    struct Case {
+        int64_t spent;
+        int64_t sleep;
+    };
+    const Case cases[] = {
+        {0, 33000},     {5000, 28000}, {32999, 1},          {33000, 0},
+        {40000, 0},     {-1, 33000},   {-5000000, 33000},
+    };
+    ASSERT_EQ(33, getFrameTime());
+    for (const Case &c : cases)
+        EXPECT_EQ(c.sleep, frameSleepUsec(getFrameTime(), c.spent)) << "spent " << c.spent;
+    EXPECT_EQ(1000, frameSleepUsec(1, 0));
+}

@@ -1,0 +1,245 @@
+// The interest registry of the manager base: slots, their records and return
+// values, capacity limits, and delivery over the live list.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Event.h"
+#include "EventCollision.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "LogRecords.h"
+#include "Object.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+// Records the names it receives and may react inside the delivery.
+class Listener : public Object {
+public:
+    int eventHandler(Event *event) override {
+        received.push_back(event->getType());
+        if (react)
+            react();
+        return 1;
+    }
+    std::vector<std::string> received;
+    std::function<void()> react;
+};
+
+class BareManager : public Manager {};
+
+BareManager &bareManager() {
+    // A registry is half a million pointers: never on the stack.
+    static BareManager bare;
+    return bare;
+}
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogManager::getInstance().startUp(true);
+        mark();
+    }
+    void mark() { seen = logMessages(dir.readLog()).size(); }
+    std::vector<std::string> recordsSinceMark() const {
+        const std::vector<std::string> all = logMessages(dir.readLog());
+        return std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end());
+    }
+
+    TempWorkDir dir;
+    size_t seen = 0;
+    GameManager &game = GameManager::getInstance();
+    WorldManager &world = WorldManager::getInstance();
+};
+
+using Records = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(Registry, FirstRegistrationCreatesSlotZeroAndReturnsTheNewSlotCount) {
+    Listener a, b;
+    mark();
+    EXPECT_EQ(1, game.registerInterest(&a, "__step__"));
+    EXPECT_EQ(0, game.registerInterest(&b, "__step__"));
+    EXPECT_EQ((Records{"INSERT:event#0, event_name is __step__, obj#1, ",
+                       "event#0, event_name is __step__, obj#2, "}),
+              recordsSinceMark());
+    EXPECT_EQ(1, game.getEventCount());
+}
+
+TEST_F(Registry, EmptiedSlotIsRemovedAndTheNameStartsAFreshSlot) {
+    Listener a;
+    game.registerInterest(&a, "__step__");
+    mark();
+    EXPECT_EQ(0, game.unregisterInterest(&a, "__step__"));
+    EXPECT_EQ((Records{"Removing object then count = 0.", "REMOVED:event#0, event_name is __step__, obj#0, ",
+                       "Event(__step__) list is empty!"}),
+              recordsSinceMark());
+    EXPECT_EQ(0, game.getEventCount());
+    EXPECT_EQ(1, game.registerInterest(&a, "__step__"));
+}
+
+TEST_F(Registry, EmptyingAMiddleSlotShiftsTheLaterSlotsDown) {
+    Listener a, b, c1, c2;
+    world.registerInterest(&a, "A");
+    world.registerInterest(&b, "B");
+    world.registerInterest(&c1, "C");
+    world.registerInterest(&c2, "C");
+    world.unregisterInterest(&b, "B");
+
+    ASSERT_EQ(2, world.getEventCount());
+    EXPECT_EQ("A", world.getEventName(0));
+    EXPECT_EQ("C", world.getEventName(1));
+    Event event;
+    event.setType("C");
+    world.onEvent(&event);
+    EXPECT_EQ(Records{"C"}, c1.received);
+    EXPECT_EQ(Records{"C"}, c2.received);
+    EXPECT_TRUE(a.received.empty());
+    EXPECT_TRUE(b.received.empty());
+}
+
+TEST_F(Registry, NamesAManagerDoesNotOwnAreRefusedSilently) {
+    struct Case {
+        const char *manager;
+        Manager *registry;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"base", &bareManager(), "__step__"},
+        {"base", &bareManager(), "__out__"},
+        {"graphics", &GraphicsManager::getInstance(), "__step__"},
+        {"graphics", &GraphicsManager::getInstance(), "__keyboard__"},
+        {"log", &LogManager::getInstance(), "__step__"},
+        {"game", &game, "__keyboard__"},
+        {"game", &game, "__out__"},
+        {"input", &InputManager::getInstance(), "__step__"},
+        {"input", &InputManager::getInstance(), "__collision__"},
+        {"world", &world, "__step__"},
+    };
+    Listener a;
+    mark();
+    for (const Case &c : cases) {
+        EXPECT_EQ(-1, c.registry->registerInterest(&a, c.name)) << c.manager << " " << c.name;
+        EXPECT_EQ(-1, c.registry->unregisterInterest(&a, c.name)) << c.manager << " " << c.name;
+        EXPECT_EQ(0, c.registry->getEventCount()) << c.manager << " " << c.name;
+    }
+    EXPECT_TRUE(recordsSinceMark().empty());
+}
+
+TEST_F(Registry, HundredAndFirstNameIsRefusedAndEarlierSlotsStay) {
+    Listener a, b;
+    for (int i = 0; i < 100; i++)
+        ASSERT_EQ(i + 1, world.registerInterest(&a, "name" + std::to_string(i))) << "name" << i;
+    mark();
+    EXPECT_EQ(0, world.registerInterest(&b, "name100"));
+    EXPECT_EQ(Records{"Event(name100) list is full"}, recordsSinceMark());
+    EXPECT_EQ(100, world.getEventCount());
+    EXPECT_EQ("name99", world.getEventName(99));
+    EXPECT_EQ(1, world.getEventList(0)->getCount());
+
+    // A name that already has a slot still finds it.
+    mark();
+    EXPECT_EQ(0, world.registerInterest(&b, "name5"));
+    EXPECT_EQ(Records{"event#5, event_name is name5, obj#2, "}, recordsSinceMark());
+}
+
+TEST_F(Registry, FullSlotListRefusesTheNextEntry) {
+    Listener a, b;
+    for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
+        game.registerInterest(&a, "__step__");
+    mark();
+    EXPECT_EQ(0, game.registerInterest(&b, "__step__"));
+    EXPECT_EQ((Records{"ObjectList is full.", "event#0, event_name is __step__, obj#5000, "}), recordsSinceMark());
+
+    EventStep step;
+    step.setType("__step__");
+    game.onEvent(&step);
+    EXPECT_TRUE(b.received.empty());
+    EXPECT_EQ(static_cast<size_t>(OBJECT_LIST_CAPACITY), a.received.size());
+}
+
+TEST_F(Registry, UnregisterFailuresAreRecorded) {
+    Listener a, b;
+    game.registerInterest(&a, "__step__");
+    mark();
+    EXPECT_EQ(-1, world.unregisterInterest(&a, "__out__"));
+    EXPECT_EQ(Records{"Error: no such event name:__out__,"}, recordsSinceMark());
+
+    mark();
+    EXPECT_EQ(0, game.unregisterInterest(&b, "__step__"));
+    EXPECT_EQ((Records{"Error: Error: no such object to be removed in the list",
+                       "REMOVED:event#0, event_name is __step__, obj#1, "}),
+              recordsSinceMark());
+    EXPECT_EQ(1, game.getEventCount());
+}
+
+TEST_F(Registry, DuplicateRegistrationIsDeliveredTwiceUntilOneIsRemoved) {
+    Listener a;
+    game.registerInterest(&a, "__step__");
+    game.registerInterest(&a, "__step__");
+    EventStep step;
+    step.setType("__step__");
+    game.onEvent(&step);
+    EXPECT_EQ(2u, a.received.size());
+
+    game.unregisterInterest(&a, "__step__");
+    game.onEvent(&step);
+    EXPECT_EQ(3u, a.received.size());
+}
+
+TEST_F(Registry, ObjectRegisteredDuringDeliveryReceivesTheSameEvent) {
+    Listener spawner, late;
+    spawner.react = [&] {
+        if (spawner.received.size() == 1)
+            game.registerInterest(&late, "__step__");
+    };
+    game.registerInterest(&spawner, "__step__");
+    EventStep step;
+    step.setType("__step__");
+    game.onEvent(&step);
+    EXPECT_EQ(Records{"__step__"}, late.received);
+}
+
+TEST_F(Registry, EntryRemovedAtTheCursorSkipsItsSuccessorInThatWalk) {
+    Listener a, b, c;
+    a.react = [&] { game.unregisterInterest(&a, "__step__"); };
+    game.registerInterest(&a, "__step__");
+    game.registerInterest(&b, "__step__");
+    game.registerInterest(&c, "__step__");
+    EventStep step;
+    step.setType("__step__");
+    game.onEvent(&step);
+    EXPECT_EQ(1u, a.received.size());
+    EXPECT_TRUE(b.received.empty());
+    EXPECT_EQ(1u, c.received.size());
+}
+
+TEST_F(Registry, BaseStartUpSetsTheFlagThatIsStartedReports) {
+    BareManager &bare = bareManager();
+    EXPECT_FALSE(bare.isStarted());
+    EXPECT_EQ(0, bare.startUp());
+    EXPECT_TRUE(bare.isStarted());
+    bare.shutDown();
+    EXPECT_FALSE(bare.isStarted());
+    EXPECT_EQ((Records{"Error Startup manager", "Manager Starts", "Manager Starts", "Error Startup manager"}),
+              recordsSinceMark());
+}
+
+TEST(Events, EveryEventIsUndefinedUntilItsSenderNamesIt) {
+    Event plain;
+    EventStep step;
+    EventCollision collision;
+    const Event *events[] = {&plain, &step, &collision};
+    for (const Event *event : events)
+        EXPECT_EQ("__undefined__", event->getType());
+    step.setType("__step__");
+    EXPECT_EQ("__step__", step.getType());
+}

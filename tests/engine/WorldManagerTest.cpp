@@ -1,0 +1,225 @@
+// The world: who owns which names, deferred deletion and what destructors may
+// do during it, the records of every update, the movement and drawing passes,
+// and "__out__" keeping the world bounded.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Event.h"
+#include "LogManager.h"
+#include "LogRecords.h"
+#include "Object.h"
+#include "ObjectListIterator.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+// Counts its own destruction and may act from its destructor.
+class Doomed : public Object {
+public:
+    explicit Doomed(int &deaths) : deaths(deaths) {}
+    ~Doomed() override {
+        deaths++;
+        if (victim != nullptr)
+            WorldManager::getInstance().markForDelete(victim);
+        if (spawnOnDeath)
+            spawned = new Object;
+    }
+    int &deaths;
+    Object *victim = nullptr;
+    bool spawnOnDeath = false;
+    static Object *spawned;
+};
+Object *Doomed::spawned = nullptr;
+
+// Notes every event and every draw; marks itself when "__out__" finds it
+// below its own bottom row.
+class Probe : public Object {
+public:
+    explicit Probe(std::vector<const Probe *> *drawLog = nullptr, int bottomRow = 1000)
+        : drawLog(drawLog), bottomRow(bottomRow) {}
+    int eventHandler(Event *event) override {
+        received.push_back(event->getType());
+        if (event->getType() == "__out__" && getPosition().getY() > bottomRow)
+            WorldManager::getInstance().markForDelete(this);
+        return 1;
+    }
+    void draw() override {
+        if (drawLog != nullptr)
+            drawLog->push_back(this);
+    }
+    std::vector<const Probe *> *drawLog;
+    int bottomRow;
+    std::vector<std::string> received;
+};
+
+class WorldLog : public ::testing::Test {
+protected:
+    void SetUp() override { LogManager::getInstance().startUp(true); }
+    void mark() { seen = logMessages(dir.readLog()).size(); }
+    Records recordsSinceMark() const {
+        const Records all = logMessages(dir.readLog());
+        return Records(all.begin() + static_cast<long>(seen), all.end());
+    }
+
+    TempWorkDir dir;
+    size_t seen = 0;
+    WorldManager &world = WorldManager::getInstance();
+};
+
+bool inWorld(const Object *object) {
+    const ObjectList all = WorldManager::getInstance().getAllObjects();
+    for (ObjectListIterator it(&all); !it.isDone(); it.next())
+        if (it.currentObject() == object)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(WorldManager, OwnsEveryNameButTheStep) {
+    struct Case {
+        const char *name;
+        bool owned;
+    };
+    const Case cases[] = {{"__step__", false}, {"__out__", true},      {"__collision__", true},
+                          {"__keyboard__", true}, {"__mouse__", true}, {"anything", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.owned, WorldManager::getInstance().isValid(c.name)) << c.name;
+}
+
+TEST_F(WorldLog, EmptyWorldUpdateWritesItsTwoRecordsAndNothingElse) {
+    mark();
+    world.update();
+    world.draw();
+    EXPECT_EQ((Records{"deletion member 0", "update member 0"}), recordsSinceMark());
+}
+
+TEST_F(WorldLog, InsertAndRemoveAnswerForPresentAndMissingObjects) {
+    Object *object = new Object;
+    mark();
+    EXPECT_EQ(0, world.insertObject(object));
+    EXPECT_EQ(1, world.getObjectCount());
+    EXPECT_EQ(1, world.removeObject(object));
+    EXPECT_EQ(0, world.removeObject(object));
+    Object other;
+    EXPECT_EQ(-1, world.removeObject(object));
+    EXPECT_EQ((Records{"Removing object then count = 0.", "ObjectList is empty.",
+                       "Error: Error: no such object to be removed in the list"}),
+              recordsSinceMark());
+    delete object;
+}
+
+TEST_F(WorldLog, MarkingTwiceDeletesOnceAndTheSecondMarkIsSilent) {
+    int deaths = 0;
+    new Object;
+    Doomed *doomed = new Doomed(deaths);
+    mark();
+    EXPECT_EQ(0, world.markForDelete(doomed));
+    EXPECT_EQ(0, world.markForDelete(doomed));
+    EXPECT_EQ(Records{"deletion member 1"}, recordsSinceMark());
+
+    mark();
+    world.update();
+    EXPECT_EQ(1, deaths);
+    EXPECT_EQ(0, world.getMarkedCount());
+    EXPECT_FALSE(inWorld(doomed));
+    EXPECT_EQ((Records{"deletion member 1", "Removing object then count = 1.", "update member 1"}),
+              recordsSinceMark());
+}
+
+TEST_F(WorldLog, DestructorMayMarkAnotherAndCreateNewObjectsDuringTheDeletionPass) {
+    int deaths = 0;
+    Doomed *first = new Doomed(deaths);
+    Doomed *second = new Doomed(deaths);
+    first->victim = second;
+    second->spawnOnDeath = true;
+    world.markForDelete(first);
+    world.update();
+
+    EXPECT_EQ(2, deaths);
+    EXPECT_EQ(0, world.getMarkedCount());
+    ASSERT_NE(nullptr, Doomed::spawned);
+    EXPECT_TRUE(inWorld(Doomed::spawned));
+    EXPECT_EQ(1, world.getObjectCount());
+}
+
+TEST_F(WorldLog, ObjectAtRestIsNeverMovedAndAFallingOneStepsEverySecondFrame) {
+    // Two solid objects on one cell would collide if a move were attempted.
+    Probe resting, neighbour;
+    Probe falling;
+    falling.setPosition(Position(10, 0));
+    falling.setYVelocity(0.5f);
+    std::vector<int> rows;
+    mark();
+    for (int frame = 0; frame < 4; frame++) {
+        world.update();
+        rows.push_back(falling.getPosition().getY());
+    }
+    EXPECT_EQ((std::vector<int>{1, 1, 2, 2}), rows);
+    EXPECT_TRUE(resting.received.empty());
+    EXPECT_TRUE(neighbour.received.empty());
+    EXPECT_EQ(0, resting.getPosition().getY());
+    // Only the falling object's free moves ask for collisions.
+    EXPECT_EQ(2, countMessage(recordsSinceMark(), "ObjectList is empty."));
+}
+
+TEST_F(WorldLog, ObjectsAreDrawnInInsertionOrder) {
+    std::vector<const Probe *> drawn;
+    Probe a(&drawn), b(&drawn), c(&drawn);
+    mark();
+    world.draw();
+    EXPECT_EQ((std::vector<const Probe *>{&a, &b, &c}), drawn);
+    EXPECT_TRUE(recordsSinceMark().empty());
+}
+
+TEST(WorldManagerOut, OutFollowsTheMovementPassAndRemovesOnlyWhatLeftTheScreen) {
+    WorldManager &world = WorldManager::getInstance();
+    const int bottom = 23;
+    Probe *leaving = new Probe(nullptr, bottom);
+    leaving->setPosition(Position(10, bottom));
+    leaving->setYVelocity(0.5f);
+    leaving->registerInterest("__out__");
+    Probe *lastRow = new Probe(nullptr, bottom);
+    lastRow->setPosition(Position(20, bottom));
+    lastRow->registerInterest("__out__");
+    Probe *unregistered = new Probe(nullptr, bottom);
+    unregistered->setPosition(Position(30, bottom + 5));
+
+    // The move below the bottom row and its "__out__" happen in the same update.
+    world.update();
+    EXPECT_EQ(bottom + 1, leaving->getPosition().getY());
+    EXPECT_EQ(std::vector<std::string>{"__out__"}, leaving->received);
+    EXPECT_EQ(std::vector<std::string>{"__out__"}, lastRow->received);
+    EXPECT_TRUE(unregistered->received.empty());
+    EXPECT_EQ(1, world.getMarkedCount());
+
+    world.update();
+    EXPECT_FALSE(inWorld(leaving));
+    EXPECT_TRUE(inWorld(lastRow));
+    EXPECT_TRUE(inWorld(unregistered));
+    EXPECT_EQ(2u, lastRow->received.size());
+}
+
+TEST(WorldManagerOut, WorldWhereObjectsFallOffEveryFrameStaysBounded) {
+    WorldManager &world = WorldManager::getInstance();
+    const int bottom = 23;
+    int most = 0;
+    for (int frame = 0; frame < 10000; frame++) {
+        // One cell per frame at the top, each in its own column so none blocks another.
+        Probe *cell = new Probe(nullptr, bottom);
+        cell->setPosition(Position(frame % 80, 0));
+        cell->setYVelocity(1.0f);
+        cell->registerInterest("__out__");
+        world.update();
+        most = std::max(most, world.getObjectCount());
+    }
+    // A cell falls two rows every second frame, so it lives about 25 frames.
+    EXPECT_LE(most, 30);
+    EXPECT_GE(most, 20);
+}
