@@ -7,6 +7,7 @@
 
 #include "EventCollision.h"
 #include "LogManager.h"
+#include "LogFixture.h"
 #include "LogRecords.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
@@ -54,17 +55,8 @@ public:
     Solidness becomes;
 };
 
-class Movement : public ::testing::Test {
+class Movement : public LogFixture {
 protected:
-    void SetUp() override { LogManager::getInstance().startUp(true); }
-    void mark() { seen = logMessages(dir.readLog()).size(); }
-    Records recordsSinceMark() const {
-        const Records all = logMessages(dir.readLog());
-        return Records(all.begin() + static_cast<long>(seen), all.end());
-    }
-
-    TempWorkDir dir;
-    size_t seen = 0;
     WorldManager &world = WorldManager::getInstance();
     std::vector<Delivery> journal;
 };

@@ -10,6 +10,7 @@
 #include "GameManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "LogFixture.h"
 #include "LogRecords.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
@@ -36,17 +37,8 @@ public:
     std::string typeSeen;
 };
 
-class ObjectLog : public ::testing::Test {
+class ObjectLog : public LogFixture {
 protected:
-    void SetUp() override { LogManager::getInstance().startUp(true); }
-    void mark() { seen = logMessages(dir.readLog()).size(); }
-    Records recordsSinceMark() const {
-        const Records all = logMessages(dir.readLog());
-        return Records(all.begin() + static_cast<long>(seen), all.end());
-    }
-
-    TempWorkDir dir;
-    size_t seen = 0;
     WorldManager &world = WorldManager::getInstance();
 };
 

@@ -9,6 +9,7 @@
 
 #include "Event.h"
 #include "LogManager.h"
+#include "LogFixture.h"
 #include "LogRecords.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
@@ -58,17 +59,8 @@ public:
     std::vector<std::string> received;
 };
 
-class WorldLog : public ::testing::Test {
+class WorldLog : public LogFixture {
 protected:
-    void SetUp() override { LogManager::getInstance().startUp(true); }
-    void mark() { seen = logMessages(dir.readLog()).size(); }
-    Records recordsSinceMark() const {
-        const Records all = logMessages(dir.readLog());
-        return Records(all.begin() + static_cast<long>(seen), all.end());
-    }
-
-    TempWorkDir dir;
-    size_t seen = 0;
     WorldManager &world = WorldManager::getInstance();
 };
 
