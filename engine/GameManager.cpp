@@ -8,6 +8,7 @@
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "SignalWatcher.h"
 #include "WorldManager.h"
 
 int getFrameTime() { return 33; }
@@ -36,6 +37,7 @@ int GameManager::startUp() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     InputManager &input = InputManager::getInstance();
     WorldManager &world = WorldManager::getInstance();
+    SignalWatcher::install();
     log.startUp(false);
 
     int status = graphics.startUp();
@@ -112,5 +114,11 @@ void GameManager::run(int frameTime) {
         const int64_t sleep = frameSleepUsec(frameTime, clock.split());
         if (sleep > 0)
             usleep(static_cast<useconds_t>(sleep));
+        // Signals only set flags; they are acted on here, between frames.
+        SignalWatcher::serviceStop();
+        if (SignalWatcher::endingSignal() != 0 && !gameOver) {
+            LogManager::getInstance().writeLog("Ending on signal %d", SignalWatcher::endingSignal());
+            setGameOver();
+        }
     }
 }

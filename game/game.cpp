@@ -7,6 +7,7 @@
 #include "GameManager.h"
 #include "GameStart.h"
 #include "LogManager.h"
+#include "SignalWatcher.h"
 
 int main() {
     LogManager &log = LogManager::getInstance();
@@ -20,5 +21,7 @@ int main() {
     srandom(static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16));
     new GameStart;
     game.run(getFrameTime());
+    // Ended by a signal: the shut-down is done, now end the way it asked.
+    SignalWatcher::endBySignal();
     return 0;
 }

@@ -45,8 +45,10 @@ start_game() {
 start_game
 first=$(resting_row "$LEFT")
 deadline=$((SECONDS + 5))
-while [ -n "$(resting_row "$LEFT")" ] && ((SECONDS < deadline)); do
+while ((SECONDS < deadline)); do
+    # One capture per look: the character may slide out between two.
     now=$(resting_row "$LEFT")
+    [ -n "$now" ] || break
     ((now >= first)) || e2e_fail "the character rose from row $first to $now while resting"
     in_corridor && e2e_fail "the character left the wall without a key"
     sleep 0.05

@@ -1,0 +1,31 @@
+// The process's signals. Handlers only note what arrived; the main loop acts
+// on it between frames, where ncurses and the log may safely be used.
+#ifndef QUILLMERE_SIGNALWATCHER_H
+#define QUILLMERE_SIGNALWATCHER_H
+
+class SignalWatcher {
+public:
+    // Takes over interrupt, termination, hang-up, quit, stop and continue.
+    // Must run before the screen opens: ncurses installs its own handlers
+    // only where the disposition is still the default.
+    static void install();
+
+    // The terminating signal caught first, 0 while none has arrived.
+    static int endingSignal();
+
+    // Carries out a pending stop (leaving the screen, stopping, repainting
+    // the whole screen on resume) and the repaint a continue asks for.
+    static void serviceStop();
+
+    // Ends the process with the caught terminating signal, default action,
+    // so the parent sees 128 + n; returns when none was caught.
+    static void endBySignal();
+
+private:
+    static void onEnding(int signal);
+    static void onStop(int signal);
+    static void onContinue(int signal);
+    static void suspend();
+};
+
+#endif

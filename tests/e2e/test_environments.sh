@@ -1,0 +1,99 @@
+# Terminals the game cannot drive make it exit 1 at once with one line on
+# stderr and the log's error records; a terminal without colours plays in
+# monochrome; a log that cannot be created or is a symbolic link leaves the
+# game running without a log.
+source "$(dirname "$0")/lib.sh" "$1"
+
+GAME_BIN=$E2E_BIN
+
+# A wrapper as the program, to run it in surroundings the pane cannot give:
+# in the directory LOGDIR, with a stream other than the terminal, or without
+# root's privileges, which would override a read-only directory.
+cat >"$E2E_DIR/wrapper" <<'SHELL'
+#!/bin/sh
+cd "${LOGDIR:-.}" || exit 99
+[ -n "${STDOUT_FILE:-}" ] && exec >"$STDOUT_FILE"
+[ -n "${STDIN_NULL:-}" ] && exec </dev/null
+if [ -n "${AS_NOBODY:-}" ] && [ "$(id -u)" = 0 ]; then
+    # The suppressions of a sanitizer build may lie where nobody can read.
+    unset LSAN_OPTIONS
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$GAME"
+fi
+exec "$GAME"
+SHELL
+chmod +x "$E2E_DIR/wrapper"
+# Where nobody can reach the program: the clone may lie under a private home.
+cp "$GAME_BIN" "$E2E_DIR/quillmere"
+chmod 755 "$E2E_DIR" "$E2E_DIR/quillmere"
+GAME_BIN=$E2E_DIR/quillmere
+E2E_BIN=$E2E_DIR/wrapper
+
+# expect_refusal WHY LINE: the run ended 1 within a second, said why in one
+# line and logged the failure.
+expect_refusal() {
+    local why=$1 line=$2
+    e2e_expect_exit 1 10
+    [ "$(cat "$E2E_DIR/stderr")" = "$line" ] \
+        || e2e_fail "$why: stderr was '$(cat "$E2E_DIR/stderr")', expected '$line'"
+    e2e_log | grep -q '^Message: Error starting GraphicsManager, status=-1LOG_TIME:' \
+        || e2e_fail "$why: no 'Error starting GraphicsManager, status=-1' in the log"
+    e2e_log | grep -q '^Message: Error starting game manager!$' \
+        || e2e_fail "$why: no 'Error starting game manager!' in the log"
+}
+
+# A terminal without cursor addressing.
+e2e_start 80 24 GAME="$GAME_BIN" TERM=dumb
+started=$SECONDS
+expect_refusal "TERM=dumb" "quillmere: the terminal cannot move the cursor (TERM=dumb)"
+((SECONDS - started <= 2)) || e2e_fail "TERM=dumb: took $((SECONDS - started)) s to give up"
+e2e_stop
+
+# Standard output, then standard input, not a terminal.
+for stream in STDOUT_FILE=out STDIN_NULL=1; do
+    e2e_start 80 24 GAME="$GAME_BIN" "$stream"
+    expect_refusal "$stream" "quillmere: standard input and output must be a terminal (TERM=screen-256color)"
+    e2e_stop
+done
+
+# No colours: the game still starts, plays and quits; nothing is coloured.
+for term in vt100 vt220; do
+    e2e_start 80 24 GAME="$GAME_BIN" TERM=$term
+    e2e_wait_for "Press P to Play" 15
+    e2e_keys p
+    e2e_wait_for "SCORE" 15
+    e2e_screen_ansi | grep -qE $'\e\\[[0-9;]*3[1-7]m' && e2e_fail "TERM=$term: coloured output on a terminal without colours"
+    kill -TERM "$(e2e_pid)"
+    e2e_expect_exit 143 15
+    e2e_stop
+done
+
+
+# play_without_log CASE ENV...: the game runs and quits with 0 although its
+# log cannot be written where it stands.
+play_without_log() {
+    local what=$1
+    shift
+    e2e_start 80 24 GAME="$GAME_BIN" "$@"
+    e2e_wait_for "Press P to Play" 15
+    e2e_keys q
+    e2e_expect_exit 0 15
+    [ -s "$E2E_DIR/stderr" ] && e2e_fail "$what: wrote to stderr: $(cat "$E2E_DIR/stderr")"
+    e2e_stop
+}
+
+mkdir -p "$E2E_DIR/logdir/quillmere.log"
+play_without_log "a directory named quillmere.log" LOGDIR="$E2E_DIR/logdir"
+[ -d "$E2E_DIR/logdir/quillmere.log" ] || e2e_fail "the directory named quillmere.log was replaced"
+
+echo "precious" >"$E2E_DIR/precious"
+mkdir -p "$E2E_DIR/linkdir"
+ln -s "$E2E_DIR/precious" "$E2E_DIR/linkdir/quillmere.log"
+play_without_log "a symbolic link named quillmere.log" LOGDIR="$E2E_DIR/linkdir"
+[ "$(cat "$E2E_DIR/precious")" = precious ] || e2e_fail "the log followed the link and truncated its target"
+
+mkdir -p "$E2E_DIR/readonly"
+chmod 555 "$E2E_DIR/readonly"
+play_without_log "a read-only directory" LOGDIR="$E2E_DIR/readonly" AS_NOBODY=1
+[ -e "$E2E_DIR/readonly/quillmere.log" ] && e2e_fail "a log appeared in the read-only directory"
+
+e2e_pass "refuses dumb and non-terminal streams, plays in monochrome, runs without a log it cannot create"

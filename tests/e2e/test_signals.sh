@@ -1,0 +1,113 @@
+# Every signal that ends the game ends it through the normal shut-down: the
+# terminal gets echo and line mode back, the log ends with "LogManger ended.",
+# and the status is 128 + the signal's number. A stop gives the shell a normal
+# terminal, and the resumed game repaints its whole screen and goes on.
+source "$(dirname "$0")/lib.sh" "$1"
+
+GAME_BIN=$E2E_BIN
+
+# expect_clean_end WHAT STATUS: how the run just ended.
+expect_clean_end() {
+    local what=$1 status=$2
+    e2e_expect_exit "$status" 15
+    grep -qw -- '-icanon' "$E2E_DIR/stty-after" && e2e_fail "$what: the terminal was left without line mode"
+    grep -qw -- '-echo' "$E2E_DIR/stty-after" && e2e_fail "$what: the terminal was left without echo"
+    grep -qw -- 'icanon' "$E2E_DIR/stty-after" || e2e_fail "$what: no terminal modes recorded: $(cat "$E2E_DIR/stty-after")"
+    local last
+    last=$(e2e_log | tail -n 1)
+    [[ "$last" == "Message: LogManger ended.LOG_TIME:"* ]] || e2e_fail "$what: the log's last record is '$last'"
+}
+
+# Each signal once on the title screen and once in play; Ctrl-C is typed.
+for case in "INT title C-c" "TERM title" "HUP title" "INT play C-c" "TERM play" "HUP play" "QUIT play"; do
+    read -r name phase key <<<"$case"
+    number=$(kill -l "$name")
+    e2e_start 80 24
+    e2e_wait_for "Press P to Play" 15
+    if [ "$phase" = play ]; then
+        e2e_keys p
+        e2e_wait_for "SCORE" 15
+    fi
+    if [ -n "${key:-}" ]; then
+        e2e_keys "$key"
+    else
+        kill "-$name" "$(e2e_pid)"
+    fi
+    expect_clean_end "SIG$name in $phase" $((128 + number))
+    e2e_stop
+done
+
+# A stop needs a job-control shell: in the pane's own process group the kernel
+# would discard it. Shells restore their own terminal modes when a job stops,
+# which would hide a game that did not; this one does not. It runs the game
+# as its foreground job, notes the terminal while the job is stopped, and
+# puts the job back in the foreground when the file "resume" appears.
+cat >"$E2E_DIR/jobshell" <<'SHELL'
+#!/usr/bin/perl
+use strict;
+use POSIX qw(:sys_wait_h :signal_h setpgid tcsetpgrp getpgrp);
+$SIG{TTOU} = 'IGNORE';
+my $game = fork();
+if ($game == 0) {
+    setpgid(0, 0);
+    $SIG{TTOU} = 'DEFAULT';
+    open(my $pid, '>', 'game-pid') or die; print $pid "$$\n"; close $pid;
+    exec($ENV{GAME}) or die "cannot run $ENV{GAME}";
+}
+setpgid($game, $game);
+tcsetpgrp(0, $game);
+while (1) {
+    waitpid($game, WUNTRACED) == $game or exit 1;
+    my $status = ${^CHILD_ERROR_NATIVE};
+    if (WIFSTOPPED($status)) {
+        tcsetpgrp(0, getpgrp());
+        system('stty -a > stty-stopped.tmp 2>&1; mv stty-stopped.tmp stty-stopped');
+        select(undef, undef, undef, 0.1) until -e 'resume';
+        unlink('resume', 'stty-stopped');
+        tcsetpgrp(0, $game);
+        kill('CONT', -$game);
+        next;
+    }
+    tcsetpgrp(0, getpgrp());
+    exit(WIFEXITED($status) ? WEXITSTATUS($status) : 128 + WTERMSIG($status));
+}
+SHELL
+chmod +x "$E2E_DIR/jobshell"
+E2E_BIN=$E2E_DIR/jobshell
+
+game_pid() { cat "$E2E_DIR/game-pid"; }
+game_started() { [ -s "$E2E_DIR/game-pid" ]; }
+stopped() { [ -e "$E2E_DIR/stty-stopped" ]; }
+title_back() { [ "$(e2e_screen)" = "$before" ]; }
+
+e2e_start 80 24 GAME="$GAME_BIN"
+e2e_wait_for "Press P to Play" 15
+e2e_wait_until game_started
+before=$(e2e_screen)
+kill -TSTP "$(game_pid)"
+e2e_wait_until stopped
+grep -qw -- '-icanon' "$E2E_DIR/stty-stopped" && e2e_fail "while stopped the terminal has no line mode"
+grep -qw -- '-echo' "$E2E_DIR/stty-stopped" && e2e_fail "while stopped the terminal has no echo"
+e2e_screen | grep -q "Press P to Play" && e2e_fail "while stopped the game's screen was still up"
+# Typed while stopped, echoed by the terminal: the repaint must cover it.
+e2e_keys -l "garbage typed while stopped"
+touch "$E2E_DIR/resume"
+E2E_TIMEOUT=15 e2e_wait_until title_back
+# A stop no process can catch leaves the terminal as it is; the continue
+# alone must bring back the whole screen over what others wrote meanwhile.
+kill -STOP "$(game_pid)"
+e2e_wait_until stopped
+printf '\033[3;3Hwritten over the stopped game\033[20;1Hand here' >"$(e2e_tmux display -p -t e2e '#{pane_tty}')"
+touch "$E2E_DIR/resume"
+E2E_TIMEOUT=15 e2e_wait_until title_back
+e2e_keys p
+e2e_wait_for "SCORE" 15
+# A second stop in play, resumed the same way; the game still takes keys.
+kill -TSTP "$(game_pid)"
+e2e_wait_until stopped
+touch "$E2E_DIR/resume"
+e2e_wait_for "SCORE" 15
+e2e_keys q
+e2e_expect_exit 0 15
+
+e2e_pass "INT, TERM, HUP and QUIT end cleanly with 128 + n; a stop and resume repaints the whole screen"

@@ -1,0 +1,63 @@
+// The signal handlers only note what arrived; ending with the signal and the
+// second interrupt that ends at once are seen from outside, in a child.
+#include <csignal>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SignalWatcher.h"
+
+TEST(SignalWatcher, EndingSignalIsNotedAndTheProcessGoesOn) {
+    SignalWatcher::install();
+    raise(SIGTERM);
+    EXPECT_EQ(SignalWatcher::endingSignal(), SIGTERM);
+}
+
+TEST(SignalWatcher, NothingCaughtLeavesNothingToEndWith) {
+    SignalWatcher::install();
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0);
+    // Returning at all is the point: there is nothing to end with.
+    SignalWatcher::endBySignal();
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0);
+}
+
+TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
+    signal(SIGHUP, SIG_IGN);
+    SignalWatcher::install();
+    raise(SIGHUP);
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0);
+}
+
+TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                SignalWatcher::install();
+                raise(number);
+                SignalWatcher::endBySignal();
+                _exit(0);
+            },
+            testing::KilledBySignal(number), "")
+            << "signal " << number;
+    }
+}
+
+TEST(SignalWatcherDeathTest, SecondEndingSignalEndsAtOnce) {
+    EXPECT_EXIT(
+        {
+            SignalWatcher::install();
+            raise(SIGINT);
+            raise(SIGINT);
+            _exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(
+        {
+            SignalWatcher::install();
+            raise(SIGINT);
+            raise(SIGTERM);
+            _exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+}

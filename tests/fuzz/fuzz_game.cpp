@@ -1,0 +1,264 @@
+// libFuzzer target: an arbitrary byte stream played into the running game as
+// keys, mouse reports and terminal resizes over many frames, on a screen of
+// fuzzed size. The managers start once per process; each input gets a fresh
+// log, screen and world, so coverage feedback stays in this one process.
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <curses.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GameStart.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "ObjectList.h"
+#include "ObjectListIterator.h"
+#include "WorldManager.h"
+
+namespace {
+
+// A game left alone ends within about 750 frames; big screens get fewer, as
+// their frames cost more and add little.
+const int kMaxFrames = 1200;
+const long kMaxCellFrames = 12000000;
+const int kMaxColumns = 400;
+const int kMaxRows = 150;
+
+// Keys the byte stream cannot spell as single bytes.
+const int kSpecialKeys[] = {
+    KEY_UP,   KEY_DOWN, KEY_LEFT,  KEY_RIGHT, KEY_MOUSE, KEY_RESIZE,    KEY_F(1), KEY_F(12),
+    KEY_HOME, KEY_END,  KEY_NPAGE, KEY_PPAGE, KEY_ENTER, KEY_BACKSPACE, KEY_DC,   KEY_IC,
+};
+
+// One bit of the report byte each; clicks, presses, wheel and motion mixed.
+const mmask_t kMouseBits[] = {
+    BUTTON1_CLICKED, BUTTON3_CLICKED,  BUTTON1_DOUBLE_CLICKED, BUTTON3_DOUBLE_CLICKED,
+    BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON4_PRESSED,        REPORT_MOUSE_POSITION,
+};
+
+// The game's terminal: a pseudo-terminal whose output is read and dropped
+// in the background, so that a refresh never blocks on a full buffer.
+class Terminal {
+public:
+    Terminal() : master(-1), slave(-1), running(true) {
+        winsize size = {};
+        size.ws_col = 80;
+        size.ws_row = 24;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+            abort();
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        out = fdopen(dup(slave), "w");
+        in = fdopen(dup(slave), "r");
+        drainer = std::thread([this] { drain(); });
+        drainer.detach();
+    }
+
+    void resize(int columns, int rows) {
+        winsize size = {};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        ioctl(master, TIOCSWINSZ, &size);
+        resizeterm(rows, columns);
+    }
+
+    FILE *out;
+    FILE *in;
+
+private:
+    void drain() {
+        char chunk[8192];
+        while (running)
+            if (read(master, chunk, sizeof chunk) <= 0)
+                usleep(500);
+    }
+
+    int master;
+    int slave;
+    std::atomic<bool> running;
+    std::thread drainer;
+};
+
+Terminal *terminal = nullptr;
+
+struct Reader {
+    const uint8_t *data;
+    size_t size;
+    size_t at;
+    bool done() const { return at >= size; }
+    uint8_t next() { return at < size ? data[at++] : 0; }
+};
+
+// Two bytes for the width, so that every width from 1 to 400 can be spelt.
+int readColumns(Reader &in) {
+    const int low = in.next();
+    return 1 + (low | (in.next() & 1) << 8) % kMaxColumns;
+}
+
+int readRows(Reader &in) { return 1 + in.next() % kMaxRows; }
+
+// The log is opened in a directory of its own; the fuzzer's own paths may be
+// relative, so the working directory is changed only while it opens.
+char workDir[] = "/tmp/quillmere-fuzz-XXXXXX";
+char homeDir[4096];
+
+void removeWorkDir() {
+    const std::string log = std::string(workDir) + "/quillmere.log";
+    unlink(log.c_str());
+    rmdir(workDir);
+}
+
+template <typename Start> int inWorkDir(Start start) {
+    if (chdir(workDir) != 0)
+        abort();
+    const int status = start();
+    if (chdir(homeDir) != 0)
+        abort();
+    return status;
+}
+
+void startProcess() {
+    if (getcwd(homeDir, sizeof homeDir) == nullptr || mkdtemp(workDir) == nullptr)
+        abort();
+    atexit(removeWorkDir);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    terminal = new Terminal;
+    GraphicsManager::getInstance().setTerminal(terminal->out, terminal->in);
+    if (inWorkDir([] { return GameManager::getInstance().startUp(); }) != 0)
+        abort();
+}
+
+// Whatever the last input left: objects destroyed may create others (the
+// player leaves a game-over screen), so the world is emptied in rounds.
+void emptyWorld() {
+    WorldManager &world = WorldManager::getInstance();
+    for (int round = 0; round < 16 && world.getObjectCount() > 0; round++) {
+        const ObjectList all = world.getAllObjects();
+        for (ObjectListIterator it(&all); !it.isDone(); it.next())
+            world.markForDelete(it.currentObject());
+        world.update();
+    }
+    if (world.getObjectCount() > 0) {
+        fprintf(stderr, "the world kept %d objects through 16 rounds of deletion\n", world.getObjectCount());
+        abort();
+    }
+}
+
+void startInput(int columns, int rows, unsigned seed) {
+    LogManager &log = LogManager::getInstance();
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    InputManager &input = InputManager::getInstance();
+    emptyWorld();
+    log.shutDown();
+    inWorkDir([&log] {
+        log.startUp(false);
+        return 0;
+    });
+    graphics.shutDown();
+    if (graphics.getBuffer() != nullptr)
+        delwin(graphics.getBuffer());
+    terminal->resize(columns, rows);
+    flushinp();
+    if (graphics.startUp() != 0 || input.startUp() != 0)
+        abort();
+    WorldManager::getInstance().startUp();
+    GameManager::getInstance().setGameStep(30);
+    srandom(seed);
+    new GameStart;
+}
+
+void pushKeys(Reader &in, int count) {
+    int keys[16];
+    int n = 0;
+    while (n < count && !in.done())
+        keys[n++] = in.next();
+    // ungetch pushes in front of what is queued, so the last goes first.
+    while (n > 0)
+        ungetch(keys[--n]);
+}
+
+void pushMouse(Reader &in) {
+    MEVENT report = {};
+    report.x = in.next() - 16;
+    report.y = in.next() - 16;
+    const uint8_t bits = in.next();
+    for (int bit = 0; bit < 8; bit++)
+        if (bits & (1 << bit))
+            report.bstate |= kMouseBits[bit];
+    ungetmouse(&report);
+}
+
+// The op byte decides what happens before the next frames; most ops queue
+// one input and run one frame, so the stream reads as keys over time.
+int applyOp(Reader &in) {
+    const uint8_t op = in.next();
+    if (op < 0x80) {
+        ungetch(op);
+        return 1;
+    }
+    if (op < 0x90) {
+        ungetch(kSpecialKeys[op & 0x0f]);
+        return 1;
+    }
+    if (op < 0xa0) {
+        pushMouse(in);
+        return 1;
+    }
+    if (op < 0xb0) {
+        const int columns = readColumns(in);
+        terminal->resize(columns, readRows(in));
+        return 1;
+    }
+    if (op < 0xc0) {
+        pushKeys(in, (op & 0x0f) + 1);
+        return 1;
+    }
+    return (op - 0xbf) * 8;
+}
+
+bool gameEnded() { return !LogManager::getInstance().isOpen(); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (terminal == nullptr)
+        startProcess();
+    Reader in = {data, size, 0};
+    const int columns = readColumns(in);
+    const int rows = readRows(in);
+    const unsigned seed = in.next();
+    startInput(columns, rows, seed);
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    EventStep step;
+    step.setType("__step__");
+    const long cellLimit = kMaxCellFrames / (static_cast<long>(columns) * rows);
+    const int frameLimit = cellLimit < kMaxFrames ? static_cast<int>(cellLimit) : kMaxFrames;
+    int frames = 0;
+    while (!in.done() && frames < frameLimit && !gameEnded()) {
+        for (int n = applyOp(in); n > 0 && frames < frameLimit && !gameEnded(); n--, frames++)
+            GameManager::getInstance().runFrame(step);
+        // The layout is fixed at start-up; a resized terminal only clips it.
+        if (graphics.getHorizontal() != columns || graphics.getVertical() != rows) {
+            fprintf(stderr, "the screen size changed from %dx%d to %dx%d\n", columns, rows, graphics.getHorizontal(),
+                    graphics.getVertical());
+            abort();
+        }
+    }
+    // For writing seeds: how far an input got.
+    if (getenv("QUILLMERE_FUZZ_TRACE") != nullptr)
+        fprintf(stderr, "%dx%d: %d frames, %s\n", columns, rows, frames, gameEnded() ? "game ended" : "still running");
+    return 0;
+}
