@@ -50,6 +50,14 @@ SOAK_MINUTES ?= 10
 soak: build
 	scripts/soak $(SOAK_MINUTES) $(BUILD)/quillmere
 
+# Every benchmark, built for speed; a benchmark's own options go in BENCH_ARGS
+# (say --benchmark_filter=EngineFrame). The whole program: scripts/measure.
+bench:
+	@scripts/install-deps --bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
 deps:
 	@scripts/install-deps
 

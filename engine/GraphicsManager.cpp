@@ -54,6 +54,14 @@ int GraphicsManager::openScreen() {
         return -1;
     }
     set_term(screen);
+    // Until its screen has been suspended and resumed once, ncurses flushes
+    // after every cursor move, so a frame went out in dozens of writes; one
+    // round here makes each frame a single write. Nothing is drawn yet.
+    endwin();
+    wrefresh(stdscr);
+    // Without this every refresh polls the keyboard several times to give way
+    // to typed keys; the game reads one key a frame and draws every frame whole.
+    typeahead(-1);
     return 0;
 }
 

@@ -57,12 +57,18 @@ int LogManager::writeLog(const char *format, ...) {
     return 0;
 }
 
+// Converting to local time was most of the cost of a record, and the stamp
+// changes only once a second, so it is formatted again only then.
 char *LogManager::getTimeString() {
     static char time_str[30];
+    static time_t shown = static_cast<time_t>(-1);
     const time_t now = time(nullptr);
+    if (now == shown && time_str[0] != '\0')
+        return time_str;
     struct tm local;
     localtime_r(&now, &local);
     snprintf(time_str, sizeof time_str, "LOG_TIME:%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    shown = now;
     return time_str;
 }
 

@@ -1,12 +1,20 @@
 // The manager base and its interest registry.
 #include "Manager.h"
 
+#include <new>
+
 #include "Event.h"
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
 
-Manager::Manager() : eventCount(0), started(false) {}
+Manager::Manager() : eventCount(0), listsBuilt(0), started(false) {}
+
+ObjectList &Manager::eventList(int slot) { return *std::launder(reinterpret_cast<ObjectList *>(eventListRoom[slot])); }
+
+const ObjectList &Manager::eventList(int slot) const {
+    return *std::launder(reinterpret_cast<const ObjectList *>(eventListRoom[slot]));
+}
 
 bool Manager::isValid(std::string) { return false; }
 
@@ -40,20 +48,23 @@ int Manager::registerInterest(Object *object, std::string eventName) {
     LogManager &log = LogManager::getInstance();
     const int slot = findSlot(eventName);
     if (slot >= 0) {
-        eventLists[slot].insert(object);
-        log.writeLog("event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(),
-                     eventLists[slot].getCount());
+        eventList(slot).insert(object);
+        log.writeLog("event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(), eventList(slot).getCount());
         return 0;
     }
     if (eventCount == EVENT_SLOT_CAPACITY) {
         log.writeLog("Event(%s) list is full", eventName.c_str());
         return 0;
     }
+    if (eventCount == listsBuilt) {
+        new (eventListRoom[listsBuilt]) ObjectList;
+        listsBuilt++;
+    }
     eventNames[eventCount] = eventName;
-    eventLists[eventCount].clear();
-    eventLists[eventCount].insert(object);
+    eventList(eventCount).clear();
+    eventList(eventCount).insert(object);
     log.writeLog("INSERT:event#%d, event_name is %s, obj#%d, ", eventCount, eventName.c_str(),
-                 eventLists[eventCount].getCount());
+                 eventList(eventCount).getCount());
     eventCount++;
     return eventCount;
 }
@@ -61,11 +72,11 @@ int Manager::registerInterest(Object *object, std::string eventName) {
 void Manager::removeSlot(int slot) {
     for (int i = slot; i < eventCount - 1; i++) {
         eventNames[i] = eventNames[i + 1];
-        eventLists[i] = eventLists[i + 1];
+        eventList(i) = eventList(i + 1);
     }
     eventCount--;
     eventNames[eventCount].clear();
-    eventLists[eventCount].clear();
+    eventList(eventCount).clear();
 }
 
 int Manager::unregisterInterest(Object *object, std::string eventName) {
@@ -77,10 +88,9 @@ int Manager::unregisterInterest(Object *object, std::string eventName) {
         log.writeLog("Error: no such event name:%s,", eventName.c_str());
         return -1;
     }
-    eventLists[slot].remove(object);
-    log.writeLog("REMOVED:event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(),
-                 eventLists[slot].getCount());
-    if (eventLists[slot].getCount() == 0) {
+    eventList(slot).remove(object);
+    log.writeLog("REMOVED:event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(), eventList(slot).getCount());
+    if (eventList(slot).getCount() == 0) {
         removeSlot(slot);
         log.writeLog("Event(%s) list is empty!", eventName.c_str());
     }
@@ -92,7 +102,7 @@ void Manager::onEvent(Event *event) {
     const int slot = findSlot(name);
     if (slot < 0)
         return;
-    ObjectListIterator it(&eventLists[slot]);
+    ObjectListIterator it(&eventList(slot));
     for (it.first(); !it.isDone(); it.next()) {
         it.currentObject()->eventHandler(event);
         // Should the slot vanish in mid-walk, its place holds another name's list now.
@@ -112,5 +122,5 @@ std::string Manager::getEventName(int slot) const {
 const ObjectList *Manager::getEventList(int slot) const {
     if (slot < 0 || slot >= eventCount)
         return nullptr;
-    return &eventLists[slot];
+    return &eventList(slot);
 }

@@ -36,10 +36,16 @@ protected:
 private:
     int findSlot(const std::string &eventName) const;
     void removeSlot(int slot);
+    ObjectList &eventList(int slot);
+    const ObjectList &eventList(int slot) const;
 
     int eventCount;
     std::string eventNames[EVENT_SLOT_CAPACITY];
-    ObjectList eventLists[EVENT_SLOT_CAPACITY];
+    // The lists are built as their slots first come into use: building all
+    // 100 up front would write to 100 pages, 40 KB apart, in every manager.
+    // Slots are used from the lowest, so those below listsBuilt are built.
+    alignas(ObjectList) unsigned char eventListRoom[EVENT_SLOT_CAPACITY][sizeof(ObjectList)];
+    int listsBuilt;
     bool started;
 };
 

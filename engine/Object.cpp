@@ -13,7 +13,7 @@
 
 Object::Object()
     : interestCount(0), position(), type(), solidness(SOLID_BLOCKING), xVelocity(0), xVelocityCarry(0),
-      yVelocity(0), yVelocityCarry(0), collisionValue(0) {
+      yVelocity(0), yVelocityCarry(0), collisionValue(0), listedInWorld(false), solidBucket(-1) {
     WorldManager::getInstance().insertObject(this);
 }
 
@@ -28,9 +28,11 @@ void Object::setType(std::string newType) { type = newType; }
 
 std::string Object::getType() const { return type; }
 
-void Object::setPosition(Position newPosition) { position = newPosition; }
-
-Position Object::getPosition() const { return position; }
+void Object::setPosition(Position newPosition) {
+    position = newPosition;
+    if (listedInWorld)
+        WorldManager::getInstance().recount(this);
+}
 
 Manager &Object::managerFor(const std::string &eventName) {
     if (eventName == "__step__")
@@ -135,15 +137,11 @@ int Object::getXVelocityStep() { return velocityStep(xVelocity, xVelocityCarry);
 
 int Object::getYVelocityStep() { return velocityStep(yVelocity, yVelocityCarry); }
 
-bool Object::isSolid() const { return solidness == SOLID_BLOCKING || solidness == SOLID_PASSABLE; }
-
 int Object::setSolidness(Solidness newSolidness) {
     solidness = newSolidness;
+    if (listedInWorld)
+        WorldManager::getInstance().recount(this);
     return 0;
 }
 
-Solidness Object::getSolidness() const { return solidness; }
-
 void Object::setCollisionValue(int newCollisionValue) { collisionValue = newCollisionValue; }
-
-int Object::getCollisionValue() const { return collisionValue; }

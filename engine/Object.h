@@ -25,9 +25,14 @@ public:
 
     void setType(std::string newType);
     std::string getType() const;
+    // The contact rules test every object's type on every call; this spares
+    // them a copy of it each time.
+    bool hasType(const std::string &kind) const { return type == kind; }
 
     void setPosition(Position newPosition);
-    Position getPosition() const;
+    // Inline, as are the solidness and collision reads: walks over the whole
+    // world read them for every entry.
+    Position getPosition() const { return position; }
 
     virtual int eventHandler(Event *event);
     virtual void draw();
@@ -43,12 +48,12 @@ public:
     int getXVelocityStep();
     int getYVelocityStep();
 
-    bool isSolid() const;
+    bool isSolid() const { return solidness == SOLID_BLOCKING || solidness == SOLID_PASSABLE; }
     int setSolidness(Solidness newSolidness);
-    Solidness getSolidness() const;
+    Solidness getSolidness() const { return solidness; }
 
     void setCollisionValue(int newCollisionValue);
-    int getCollisionValue() const;
+    int getCollisionValue() const { return collisionValue; }
 
 private:
     Object(const Object &) = delete;
@@ -67,6 +72,12 @@ private:
     float yVelocity;
     float yVelocityCarry;
     int collisionValue;
+    // For the world's count of solid objects by cell, which spares a moving
+    // object a walk over the whole world whenever its target cell is free:
+    // whether it is in the world's list, and its bucket there (-1 for none).
+    friend class WorldManager;
+    bool listedInWorld;
+    int solidBucket;
 };
 
 #endif

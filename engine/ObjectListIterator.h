@@ -9,10 +9,11 @@ public:
     ObjectListIterator();
     explicit ObjectListIterator(const ObjectList *walked);
 
-    void first();
-    void next();
-    bool isDone() const;
-    Object *currentObject() const;
+    // Inline: they run once per entry of every walk over the world.
+    void first() { cursor = 0; }
+    void next() { cursor++; }
+    bool isDone() const { return list == nullptr || cursor >= list->count; }
+    Object *currentObject() const { return isDone() ? nullptr : list->entries[cursor]; }
 
 private:
     int cursor;

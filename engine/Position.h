@@ -4,12 +4,13 @@
 
 class Position {
 public:
-    Position();
-    Position(int initX, int initY);
+    // Inline: every walk over the world reads positions.
+    Position() : x(0), y(0) {}
+    Position(int initX, int initY) : x(initX), y(initY) {}
 
-    int getX() const;
+    int getX() const { return x; }
     void setX(int newX);
-    int getY() const;
+    int getY() const { return y; }
     void setY(int newY);
     void setXY(int newX, int newY);
 

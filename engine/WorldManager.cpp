@@ -34,10 +34,39 @@ int WorldManager::insertObject(Object *object) {
     for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
         if (it.currentObject() == object)
             return 0;
-    return allObjects.insert(object);
+    const int result = allObjects.insert(object);
+    if (result == 0) {
+        object->listedInWorld = true;
+        recount(object);
+    }
+    return result;
 }
 
-int WorldManager::removeObject(Object *object) { return allObjects.remove(object); }
+int WorldManager::removeObject(Object *object) {
+    const int result = allObjects.remove(object);
+    if (result == 1) {
+        object->listedInWorld = false;
+        recount(object);
+    }
+    return result;
+}
+
+int WorldManager::cellBucket(Position where) {
+    const unsigned x = static_cast<unsigned>(where.getX()) & 31u;
+    const unsigned y = static_cast<unsigned>(where.getY()) & 4095u;
+    return static_cast<int>(y << 5 | x);
+}
+
+void WorldManager::recount(Object *object) {
+    const int wanted = object->listedInWorld && object->isSolid() ? cellBucket(object->getPosition()) : -1;
+    if (wanted == object->solidBucket)
+        return;
+    if (object->solidBucket >= 0)
+        solidCells[object->solidBucket]--;
+    if (wanted >= 0)
+        solidCells[wanted]++;
+    object->solidBucket = wanted;
+}
 
 int WorldManager::markForDelete(Object *object) {
     for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next())
@@ -99,9 +128,14 @@ int WorldManager::getMarkedCount() const { return markedForDelete.getCount(); }
 
 ObjectList WorldManager::isCollision(Object *object, Position where) {
     ObjectList hits;
+    const int bucket = cellBucket(where);
+    if (solidCells[bucket] - (object->solidBucket == bucket ? 1 : 0) == 0)
+        return hits;
     for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
         Object *other = it.currentObject();
-        if (other != object && other->isSolid() && positionsIntersect(other->getPosition(), where))
+        // The row test first: it turns away nearly every entry without a call.
+        if (other != object && other->getPosition().getY() == where.getY() && other->isSolid() &&
+            positionsIntersect(other->getPosition(), where))
             hits.insert(other);
     }
     return hits;
@@ -144,18 +178,34 @@ bool WorldManager::withinReach() const {
     return dx * dx + dy * dy <= reach * reach;
 }
 
+// Which rule can apply is decided by the caller's type alone, so it is found
+// once, and the walk only tests each entry for the one type that rule needs.
+enum ContactRule { RULE_NONE, RULE_ENEMY, RULE_POWERUP, RULE_WALLBOX };
+
 bool WorldManager::checkCollision(Object *object, Position) {
+    static const std::string kEnemy = "enemy";
+    static const std::string kPowerUp = "powerup";
+    static const std::string kPlayer = "player";
+    static const std::string kWallBox = "WallBox";
     const Position at = object->getPosition();
     checkX = at.getX();
     checkY = at.getY();
     checkRadius = object->getCollisionValue();
-    const std::string kind = object->getType();
+    ContactRule rule = RULE_NONE;
+    if (object->hasType(kEnemy))
+        rule = RULE_ENEMY;
+    else if (object->hasType(kPowerUp))
+        rule = RULE_POWERUP;
+    else if (object->hasType(kPlayer))
+        rule = RULE_WALLBOX;
+    if (rule == RULE_NONE)
+        return false;
+    const std::string &wanted = rule == RULE_WALLBOX ? kWallBox : kPlayer;
     for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
         Object *other = it.currentObject();
-        if (other == object)
+        if (other == object || !other->hasType(wanted))
             continue;
-        const std::string otherKind = other->getType();
-        if (kind == "enemy" && otherKind == "player") {
+        if (rule == RULE_ENEMY) {
             otherX = other->getPosition().getX();
             otherY = other->getPosition().getY();
             const int horizontal = GraphicsManager::getInstance().getHorizontal();
@@ -168,7 +218,7 @@ bool WorldManager::checkCollision(Object *object, Position) {
                     return true;
                 player->playerDie();
             }
-        } else if (kind == "powerup" && otherKind == "player") {
+        } else if (rule == RULE_POWERUP) {
             otherX = other->getPosition().getX();
             otherY = other->getPosition().getY();
             otherRadius = other->getCollisionValue();
@@ -179,7 +229,7 @@ bool WorldManager::checkCollision(Object *object, Position) {
                     GameManager::getInstance().setGameStep(15);
                 return true;
             }
-        } else if (kind == "player" && otherKind == "WallBox") {
+        } else {
             otherX = other->getPosition().getX();
             otherY = other->getPosition().getY();
             const WallBox *box = static_cast<WallBox *>(other);

@@ -29,6 +29,9 @@ public:
     int getMarkedCount() const;
 
     ObjectList isCollision(Object *object, Position where);
+    // Brings the count of solid objects by cell up to date after an object's
+    // position, solidness or membership of the world has changed.
+    void recount(Object *object);
     int moveObject(Object *object, Position where);
     bool checkCollision(Object *object, Position where);
 
@@ -42,8 +45,17 @@ private:
     void raiseOut();
     bool withinReach() const;
 
+    static int cellBucket(Position where);
+
     ObjectList allObjects;
     ObjectList markedForDelete;
+    // Solid objects in the world by cell, folded to 4096 rows of 32 columns.
+    // A bucket of 0 proves a cell free of solid objects; any other count
+    // sends isCollision on its walk. Row-major, so that a screen's cells use
+    // a page or two of it. Left to the zero-filling of static storage (the
+    // one instance is a static): clearing it would write all 128 pages.
+    static const int SOLID_CELL_BUCKETS = 4096 * 32;
+    int solidCells[SOLID_CELL_BUCKETS];
     int checkX;
     int checkY;
     int otherX;

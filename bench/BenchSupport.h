@@ -1,0 +1,97 @@
+// What the benchmarks share: a pseudo-terminal for the real ncurses screen,
+// drained and counted in the background, and a throw-away working directory
+// for the log.
+#ifndef QUILLMERE_BENCHSUPPORT_H
+#define QUILLMERE_BENCHSUPPORT_H
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+
+// The drain keeps a refresh from ever blocking on a full terminal buffer, and
+// its count is what the terminal would have been sent.
+class BenchTerminal {
+public:
+    BenchTerminal(int columns, int rows) : master(-1), slave(-1), running(true), received(0) {
+        winsize size = {};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        openpty(&master, &slave, nullptr, nullptr, &size);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        GraphicsManager::getInstance().setTerminal(fdopen(dup(slave), "w"), fdopen(dup(slave), "r"));
+        drainer = std::thread([this] { drain(); });
+    }
+    ~BenchTerminal() {
+        running = false;
+        drainer.join();
+    }
+    BenchTerminal(const BenchTerminal &) = delete;
+    BenchTerminal &operator=(const BenchTerminal &) = delete;
+
+    bool startScreen() {
+        return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+    }
+    long long bytesReceived() const { return received; }
+
+private:
+    void drain() {
+        char chunk[65536];
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        while (running) {
+            const ssize_t got = read(master, chunk, sizeof chunk);
+            if (got > 0)
+                received += got;
+            else
+                usleep(200);
+        }
+    }
+
+    int master;
+    int slave;
+    std::atomic<bool> running;
+    std::atomic<long long> received;
+    std::thread drainer;
+};
+
+// The log opens as in play (no flush after each record), in a directory that
+// is removed again at the end.
+class BenchLogDir {
+public:
+    BenchLogDir() {
+        char name[] = "/tmp/quillmere-bench-XXXXXX";
+        dir = mkdtemp(name) != nullptr ? name : "";
+        if (dir.empty() || chdir(dir.c_str()) != 0)
+            dir.clear();
+        LogManager::getInstance().startUp(false);
+    }
+    ~BenchLogDir() {
+        LogManager::getInstance().shutDown();
+        if (dir.rfind("/tmp/quillmere-bench-", 0) != 0 || chdir("/tmp") != 0)
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    BenchLogDir(const BenchLogDir &) = delete;
+    BenchLogDir &operator=(const BenchLogDir &) = delete;
+
+    std::string path() const { return dir; }
+
+private:
+    std::string dir;
+};
+
+#endif

@@ -1,0 +1,76 @@
+// What one whole frame of the engine costs (update with deletion, movement
+// and "__out__", drawing into the real ncurses window, the swap, the input
+// read and the step delivery), and how that grows with the size of the world.
+#include <cstdlib>
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "BenchWorld.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "WorldManager.h"
+
+namespace {
+
+BenchTerminal *terminal = nullptr;
+
+long long logBytes() {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size("quillmere.log", ignored);
+    return ignored ? 0 : static_cast<long long>(size);
+}
+
+void EngineFrame(benchmark::State &state) {
+    const int objects = static_cast<int>(state.range(0));
+    GameManager &game = GameManager::getInstance();
+    BenchWorld *world = new BenchWorld(benchPlayer(), objects);
+    EventStep step;
+    step.setType("__step__");
+    // Into the steady state: every kind has stepped, leapt and been replaced.
+    for (int i = 0; i < 120; i++)
+        game.runFrame(step);
+
+    const long long bytesBefore = terminal->bytesReceived();
+    const long long logBefore = logBytes();
+    for (auto _ : state)
+        game.runFrame(step);
+    // Let the drain catch up with the last frames before counting.
+    usleep(20000);
+
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["objects"] = WorldManager::getInstance().getObjectCount();
+    state.counters["per_object"] =
+        benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["tty_B/frame"] = static_cast<double>(terminal->bytesReceived() - bytesBefore) / frames;
+    state.counters["log_B/frame"] = static_cast<double>(logBytes() - logBefore) / frames;
+
+    world->clear();
+    WorldManager::getInstance().markForDelete(world);
+    WorldManager::getInstance().update();
+}
+
+} // namespace
+
+BENCHMARK(EngineFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The screen and the log are opened once for the whole run, as in play:
+// QUILLMERE_BENCH_SIZE (say 200x60) picks another terminal size.
+int main(int argc, char **argv) {
+    int columns = 80;
+    int rows = 24;
+    const char *size = getenv("QUILLMERE_BENCH_SIZE");
+    if (size != nullptr && sscanf(size, "%dx%d", &columns, &rows) != 2)
+        return 2;
+    BenchLogDir logDir;
+    BenchTerminal screen(columns, rows);
+    if (!screen.startScreen())
+        return 1;
+    terminal = &screen;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    GraphicsManager::getInstance().shutDown();
+    return 0;
+}
