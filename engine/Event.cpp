@@ -7,4 +7,4 @@ Event::~Event() {}
 
 void Event::setType(std::string newType) { type = newType; }
 
-std::string Event::getType() const { return type; }
+const std::string &Event::getType() const { return type; }

@@ -10,7 +10,7 @@ public:
     virtual ~Event();
 
     void setType(std::string newType);
-    std::string getType() const;
+    const std::string &getType() const;
 
 private:
     std::string type;

@@ -2,6 +2,7 @@
 #include "LogManager.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -21,8 +22,14 @@ static FILE *openLogFile() {
     if (fd < 0)
         return nullptr;
     FILE *file = fdopen(fd, "w");
-    if (file == nullptr)
+    if (file == nullptr) {
         close(fd);
+        return nullptr;
+    }
+    // Play writes about 60 KB a second; with the default 4 KB buffer each of
+    // its many writes cost more in the kernel than all the formatting.
+    static char buffer[1 << 16];
+    setvbuf(file, buffer, _IOFBF, sizeof buffer);
     return file;
 }
 
@@ -41,17 +48,89 @@ void LogManager::shutDown() {
     logFile = nullptr;
 }
 
+// Appends text to a record being built; false when it would not fit.
+static bool appendText(char *record, size_t &used, size_t room, const char *text) {
+    const size_t length = strlen(text);
+    if (used + length > room)
+        return false;
+    memcpy(record + used, text, length);
+    used += length;
+    return true;
+}
+
+// Decimal digits of value, as "%d" would print them, into text (at least 12 bytes).
+static void formatInt(char *text, int value) {
+    char digits[12];
+    int n = 0;
+    long long rest = value;
+    const bool negative = rest < 0;
+    if (negative)
+        rest = -rest;
+    do {
+        digits[n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative)
+        *text++ = '-';
+    while (n > 0)
+        *text++ = digits[--n];
+    *text = '\0';
+}
+
+// The records use only %d and %s. Formatting those in place and writing the
+// record in one unlocked call costs a fraction of vfprintf and three fputs;
+// any other format, or a record too long for the room, falls back to stdio.
+static bool formatRecord(char *record, size_t &used, size_t room, const char *format, va_list args) {
+    const char *f = format;
+    for (;;) {
+        const char *mark = strchrnul(f, '%');
+        const size_t length = static_cast<size_t>(mark - f);
+        if (used + length > room)
+            return false;
+        memcpy(record + used, f, length);
+        used += length;
+        if (*mark == '\0')
+            return true;
+        char number[16];
+        const char *text = nullptr;
+        if (mark[1] == 'd') {
+            formatInt(number, va_arg(args, int));
+            text = number;
+        } else if (mark[1] == 's') {
+            text = va_arg(args, const char *);
+            if (text == nullptr)
+                return false;
+        } else {
+            return false;
+        }
+        if (!appendText(record, used, room, text))
+            return false;
+        f = mark + 2;
+    }
+}
+
 int LogManager::writeLog(const char *format, ...) {
     if (logFile == nullptr)
         return 0;
-    fputs("Message: ", logFile);
     const char *stamp = getTimeString();
+    char record[512];
+    size_t used = 0;
     va_list args;
     va_start(args, format);
-    vfprintf(logFile, format, args);
+    bool built = appendText(record, used, sizeof record, "Message: ") &&
+                 formatRecord(record, used, sizeof record, format, args) &&
+                 appendText(record, used, sizeof record, stamp) && appendText(record, used, sizeof record, "\r\n");
     va_end(args);
-    fputs(stamp, logFile);
-    fputs("\r\n", logFile);
+    if (built) {
+        fwrite_unlocked(record, 1, used, logFile);
+    } else {
+        fputs("Message: ", logFile);
+        va_start(args, format);
+        vfprintf(logFile, format, args);
+        va_end(args);
+        fputs(stamp, logFile);
+        fputs("\r\n", logFile);
+    }
     if (flushEachWrite)
         fflush(logFile);
     return 0;

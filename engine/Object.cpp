@@ -26,7 +26,7 @@ Object::~Object() {
 
 void Object::setType(std::string newType) { type = newType; }
 
-std::string Object::getType() const { return type; }
+const std::string &Object::getType() const { return type; }
 
 void Object::setPosition(Position newPosition) {
     position = newPosition;
@@ -78,7 +78,7 @@ int Object::unregisterInterest(std::string eventName) {
 int Object::getInterestCount() const { return interestCount; }
 
 int Object::eventHandler(Event *event) {
-    const std::string name = event->getType();
+    const std::string &name = event->getType();
     WorldManager &world = WorldManager::getInstance();
     if (name == "__step__") {
         world.insertObject(this);

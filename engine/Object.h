@@ -24,7 +24,7 @@ public:
     virtual ~Object();
 
     void setType(std::string newType);
-    std::string getType() const;
+    const std::string &getType() const;
     // The contact rules test every object's type on every call; this spares
     // them a copy of it each time.
     bool hasType(const std::string &kind) const { return type == kind; }

@@ -95,7 +95,7 @@ Character::~Character() {
 }
 
 int Character::eventHandler(Event *e) {
-    const std::string name = e->getType();
+    const std::string &name = e->getType();
     if (name == "__keyboard__") {
         EventKeyboard *key = static_cast<EventKeyboard *>(e);
         if (key->getKey() == 'q')

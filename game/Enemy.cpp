@@ -23,7 +23,7 @@ Enemy::~Enemy() {
 }
 
 int Enemy::dispatch(Event *e) {
-    const std::string name = e->getType();
+    const std::string &name = e->getType();
     if (name == "__out__") {
         out();
         return 1;

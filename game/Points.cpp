@@ -2,7 +2,7 @@
 // across, yellow while the double rate lasts.
 #include "Points.h"
 
-#include <sstream>
+#include <string>
 
 #include "Event.h"
 #include "GameManager.h"
@@ -54,8 +54,5 @@ int Points::getScore() const { return score; }
 
 int Points::getBonusFrames() const { return bonusFrames; }
 
-std::string Points::NumberToString(int value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
+// A string stream here cost more than the rest of the score's frame.
+std::string Points::NumberToString(int value) { return std::to_string(value); }

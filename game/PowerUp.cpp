@@ -64,7 +64,7 @@ PowerUp::~PowerUp() {
 }
 
 int PowerUp::eventHandler(Event *e) {
-    const std::string name = e->getType();
+    const std::string &name = e->getType();
     if (name == "__out__") {
         out();
         return 1;
