@@ -50,7 +50,10 @@ int GraphicsManager::openScreen() {
             why = "the terminal cannot move the cursor";
     }
     if (why != nullptr) {
-        fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term == nullptr ? "" : term);
+        if (term == nullptr || term[0] == '\0')
+            fprintf(stderr, "quillmere: %s\n", why);
+        else
+            fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term);
         return -1;
     }
     set_term(screen);

@@ -20,7 +20,7 @@ expect_refusal() {
 
 # TERM unset: no terminal is needed to find that out.
 (cd "$E2E_DIR" && env -u TERM "$E2E_BIN" </dev/null >stdout 2>stderr; echo $? >exit-status)
-expect_refusal "TERM unset" "quillmere: TERM is not set (TERM=)" "$E2E_DIR"
+expect_refusal "TERM unset" "quillmere: TERM is not set" "$E2E_DIR"
 e2e_stop
 
 # An unknown TERM on a real terminal.

@@ -198,8 +198,8 @@ TEST(GraphicsStartUp, RefusesATerminalItCannotOpenAndSaysWhyOnStderr) {
         {"unknown TERM", "xyz-unknown", true, "quillmere: cannot open the terminal (TERM=xyz-unknown)\n"},
         {"terminal without cursor addressing", "dumb", true,
          "quillmere: the terminal cannot move the cursor (TERM=dumb)\n"},
-        {"TERM unset", nullptr, true, "quillmere: TERM is not set (TERM=)\n"},
-        {"empty TERM", "", true, "quillmere: TERM is not set (TERM=)\n"},
+        {"TERM unset", nullptr, true, "quillmere: TERM is not set\n"},
+        {"empty TERM", "", true, "quillmere: TERM is not set\n"},
         {"streams not a terminal", "xterm-256color", false,
          "quillmere: standard input and output must be a terminal (TERM=xterm-256color)\n"},
     };
