@@ -1,10 +1,13 @@
 // What one whole frame of the engine costs (update with deletion, movement
 // and "__out__", drawing into the real ncurses window, the swap, the input
-// read and the step delivery), and how that grows with the size of the world.
+// read and the step delivery) in a world like play, and how that grows with
+// the number of enemies. Under callgrind --collect-atstart=no only the timed
+// loop is counted.
 #include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include "BenchSupport.h"
 #include "BenchWorld.h"
@@ -34,8 +37,10 @@ void EngineFrame(benchmark::State &state) {
 
     const long long bytesBefore = terminal->bytesReceived();
     const long long logBefore = logBytes();
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state)
         game.runFrame(step);
+    CALLGRIND_TOGGLE_COLLECT;
     // Let the drain catch up with the last frames before counting.
     usleep(20000);
 
@@ -45,10 +50,11 @@ void EngineFrame(benchmark::State &state) {
         benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tty_B/frame"] = static_cast<double>(terminal->bytesReceived() - bytesBefore) / frames;
     state.counters["log_B/frame"] = static_cast<double>(logBytes() - logBefore) / frames;
+    state.counters["enemies"] = world->enemyCount();
+    state.counters["player_alive"] = world->playerAlive() ? 1 : 0;
 
+    // Also removes the world itself.
     world->clear();
-    WorldManager::getInstance().markForDelete(world);
-    WorldManager::getInstance().update();
 }
 
 } // namespace
