@@ -9,20 +9,18 @@
 #include "EnemyProbes.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
 
-class BlockTest : public ::testing::Test {
+class BlockTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
     }
-
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
 };
 
 TEST_F(BlockTest, AnchorsInsideTheWallItWasSpawnedAgainst) {

@@ -10,20 +10,14 @@
 #include "EnemyProbes.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
 
-class BouncerTest : public ::testing::Test {
+class BouncerTest : public ScreenFixture {
 protected:
-    void openScreen(int columns) {
-        LogManager::getInstance().startUp(true);
-        term = std::make_unique<TestTerminal>(columns, 24);
-        ASSERT_TRUE(term->startScreen());
-        ASSERT_EQ(GraphicsManager::getInstance().getHorizontal(), columns);
-    }
-
     // Columns after each of `steps` steps.
     static std::vector<int> sweep(Bouncer *bouncer, int steps) {
         std::vector<int> columns;
@@ -33,9 +27,6 @@ protected:
         }
         return columns;
     }
-
-    TempWorkDir dir;
-    std::unique_ptr<TestTerminal> term;
 };
 
 TEST_F(BouncerTest, ConstructorSetsAFallingRedEnemy) {

@@ -18,6 +18,7 @@
 #include "LogRecords.h"
 #include "ObjectListIterator.h"
 #include "Rounder.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WallBox.h"
 #include "WorldManager.h"
@@ -26,11 +27,11 @@ namespace {
 
 const char kStepLine[] = "Enemy is doing step!!!";
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
     }
 
     // A player that stays where it is put: its own step is withdrawn.
@@ -68,9 +69,6 @@ protected:
         collision.setType("__collision__");
         return target->eventHandler(&collision);
     }
-
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
 };
 
 TEST_F(EnemyTest, ConstructorRegistersEachEventOnceAtThePosition) {

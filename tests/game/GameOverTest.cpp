@@ -11,6 +11,7 @@
 #include "LogManager.h"
 #include "ObjectListIterator.h"
 #include "Points.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -26,17 +27,15 @@ const char *const kRows[] = {
     "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
 };
 
-class GameOverTest : public ::testing::Test {
+class GameOverTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
         GameManager::getInstance().setGameStep(30);
         step.setType("__step__");
     }
 
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
     Event step;
 };
 

@@ -13,6 +13,7 @@
 #include "ObjectFactory.h"
 #include "ObjectListIterator.h"
 #include "Points.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WallManager.h"
 #include "WorldManager.h"
@@ -45,15 +46,12 @@ TEST(GameStartBannerTest, SevenRowsOfSixtyOutlineCharacters) {
     EXPECT_EQ(GameStart::getBannerRow(7), "");
 }
 
-class GameStartTest : public ::testing::Test {
+class GameStartTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
     }
-
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
 };
 
 TEST_F(GameStartTest, StandsInTheMiddleAndListensToTheKeyboard) {

@@ -10,16 +10,17 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "Points.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
 
-class PointsTest : public ::testing::Test {
+class PointsTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
         GameManager::getInstance().setGameStep(30);
         step.setType("__step__");
     }
@@ -37,8 +38,6 @@ protected:
         return colour;
     }
 
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
     Event step;
 };
 

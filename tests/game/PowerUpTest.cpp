@@ -14,6 +14,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "PowerUp.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -26,11 +27,11 @@ struct Kind {
 };
 const Kind kKinds[] = {{POWER_DOUBLE_SCORE, '2', 3}, {POWER_SHIELD, 'X', 2}, {POWER_SUPER, 'S', 5}};
 
-class PowerUpTest : public ::testing::Test {
+class PowerUpTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
         GameManager::getInstance().setGameStep(30);
     }
 
@@ -75,9 +76,6 @@ protected:
                     return false;
         return true;
     }
-
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
 };
 
 TEST_F(PowerUpTest, SpawnsAboveTheMiddleWithTheSeededColumnAndPower) {

@@ -9,6 +9,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "Rounder.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -18,15 +19,8 @@ struct Cell {
     int x, y;
 };
 
-class RounderTest : public ::testing::Test {
+class RounderTest : public ScreenFixture {
 protected:
-    void openScreen(int columns) {
-        LogManager::getInstance().startUp(true);
-        term = std::make_unique<TestTerminal>(columns, 24);
-        ASSERT_TRUE(term->startScreen());
-        ASSERT_EQ(GraphicsManager::getInstance().getHorizontal(), columns);
-    }
-
     static void expectPath(Rounder *rounder, const std::vector<Cell> &path) {
         for (size_t i = 0; i < path.size(); i++) {
             rounder->step();
@@ -36,9 +30,6 @@ protected:
                 << ", " << at.getY() << ")";
         }
     }
-
-    TempWorkDir dir;
-    std::unique_ptr<TestTerminal> term;
 };
 
 TEST_F(RounderTest, ConstructorSetsAFallingRedEnemy) {

@@ -8,21 +8,15 @@
 #include "Character.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "WallBox.h"
 #include "WorldManager.h"
 
 namespace {
 
-class WallBoxTest : public ::testing::Test {
+class WallBoxTest : public ScreenFixture {
 protected:
-    void openScreen(int columns) {
-        LogManager::getInstance().startUp(true);
-        term = std::make_unique<TestTerminal>(columns, 24);
-        ASSERT_TRUE(term->startScreen());
-        ASSERT_EQ(GraphicsManager::getInstance().getHorizontal(), columns);
-    }
-
     // The glyph and colour pair of a cell as "A1"; "  " when blank.
     static std::string cell(int x, int y) {
         const char glyph = TestTerminal::glyphAt(x, y);
@@ -31,9 +25,6 @@ protected:
         EXPECT_TRUE(TestTerminal::boldAt(x, y)) << "at " << x << "," << y;
         return std::string(1, glyph) + std::to_string(TestTerminal::pairAt(x, y));
     }
-
-    TempWorkDir dir;
-    std::unique_ptr<TestTerminal> term;
 };
 
 TEST_F(WallBoxTest, FillsTheMiddleStripOfAnEightyColumnScreen) {

@@ -11,6 +11,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ObjectListIterator.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "Wall.h"
 #include "WallManager.h"
@@ -34,16 +35,14 @@ int wallCount() {
     return walls;
 }
 
-class WallManagerTest : public ::testing::Test {
+class WallManagerTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
         step.setType("__step__");
     }
 
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
     EventStep step;
 };
 

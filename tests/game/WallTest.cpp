@@ -6,17 +6,18 @@
 #include "Event.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "ScreenFixture.h"
 #include "TestTerminal.h"
 #include "Wall.h"
 #include "WorldManager.h"
 
 namespace {
 
-class WallTest : public ::testing::Test {
+class WallTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
-        ASSERT_TRUE(term.startScreen());
+        ScreenFixture::SetUp();
+        openScreen(80);
     }
 
     static int send(Wall *wall, const char *name) {
@@ -24,9 +25,6 @@ protected:
         event.setType(name);
         return wall->eventHandler(&event);
     }
-
-    TempWorkDir dir;
-    TestTerminal term{80, 24};
 };
 
 TEST_F(WallTest, FallsHalfARowAFrameAndLogsItsColour) {
