@@ -29,7 +29,10 @@ public:
         size.ws_col = static_cast<unsigned short>(columns);
         size.ws_row = static_cast<unsigned short>(rows);
         openpty(&master, &slave, nullptr, nullptr, &size);
-        setenv("TERM", "xterm-256color", 1);
+        // As under tmux, where the whole-program figures are taken;
+        // QUILLMERE_BENCH_TERM picks another terminal type.
+        const char *term = getenv("QUILLMERE_BENCH_TERM");
+        setenv("TERM", term != nullptr ? term : "screen-256color", 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
         GraphicsManager::getInstance().setTerminal(fdopen(dup(slave), "w"), fdopen(dup(slave), "r"));

@@ -59,7 +59,15 @@ void EngineFrame(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(EngineFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// QUILLMERE_BENCH_FRAMES fixes the number of timed frames, so that an
+// instruction count under callgrind divides into a count per frame.
+void registerEngineFrame() {
+    benchmark::internal::Benchmark *frame = benchmark::RegisterBenchmark("EngineFrame", EngineFrame);
+    frame->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+    const char *frames = getenv("QUILLMERE_BENCH_FRAMES");
+    if (frames != nullptr && atoi(frames) > 0)
+        frame->Iterations(atoi(frames));
+}
 
 // The screen and the log are opened once for the whole run, as in play:
 // QUILLMERE_BENCH_SIZE (say 200x60) picks another terminal size.
@@ -74,6 +82,7 @@ int main(int argc, char **argv) {
     if (!screen.startScreen())
         return 1;
     terminal = &screen;
+    registerEngineFrame();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
