@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "Clock.h"
+#include "Event.h"
 #include "EventStep.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
@@ -30,7 +31,7 @@ GameManager &GameManager::getInstance() {
     return instance;
 }
 
-bool GameManager::isValid(std::string eventName) { return eventName == "__step__"; }
+bool GameManager::isValid(std::string eventName) { return eventName == STEP_EVENT; }
 
 int GameManager::startUp() {
     LogManager &log = LogManager::getInstance();

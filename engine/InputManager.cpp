@@ -3,6 +3,7 @@
 
 #include <curses.h>
 
+#include "Event.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "LogManager.h"
@@ -15,7 +16,7 @@ InputManager &InputManager::getInstance() {
 }
 
 bool InputManager::isValid(std::string eventName) {
-    return eventName == "__keyboard__" || eventName == "__mouse__";
+    return eventName == KEYBOARD_EVENT || eventName == MOUSE_EVENT;
 }
 
 int InputManager::startUp() {

@@ -8,7 +8,7 @@
 #include "Object.h"
 #include "ObjectListIterator.h"
 
-Manager::Manager() : eventCount(0), listsBuilt(0), started(false) {}
+Manager::Manager() : eventCount(0), listsBuilt(0), slotRemovals(0), started(false) {}
 
 ObjectList &Manager::eventList(int slot) { return *std::launder(reinterpret_cast<ObjectList *>(eventListRoom[slot])); }
 
@@ -75,6 +75,7 @@ void Manager::removeSlot(int slot) {
         eventList(i) = eventList(i + 1);
     }
     eventCount--;
+    slotRemovals++;
     eventNames[eventCount].clear();
     eventList(eventCount).clear();
 }
@@ -98,15 +99,17 @@ int Manager::unregisterInterest(Object *object, std::string eventName) {
 }
 
 void Manager::onEvent(Event *event) {
+    // A handler may set the event's type; the walk is for the name it had.
     const std::string name = event->getType();
     const int slot = findSlot(name);
     if (slot < 0)
         return;
+    const int removalsBefore = slotRemovals;
     ObjectListIterator it(&eventList(slot));
     for (it.first(); !it.isDone(); it.next()) {
         it.currentObject()->eventHandler(event);
         // Should the slot vanish in mid-walk, its place holds another name's list now.
-        if (slot >= eventCount || eventNames[slot] != name)
+        if (slotRemovals != removalsBefore && (slot >= eventCount || eventNames[slot] != name))
             return;
     }
 }

@@ -46,6 +46,9 @@ private:
     // Slots are used from the lowest, so those below listsBuilt are built.
     alignas(ObjectList) unsigned char eventListRoom[EVENT_SLOT_CAPACITY][sizeof(ObjectList)];
     int listsBuilt;
+    // Counts removed slots, so that a delivery need only look again at its
+    // slot's name after a handler has removed one.
+    int slotRemovals;
     bool started;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Event.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "GameManager.h"
@@ -12,19 +13,35 @@
 #include "WorldManager.h"
 
 Object::Object()
-    : interestCount(0), position(), type(), solidness(SOLID_BLOCKING), xVelocity(0), xVelocityCarry(0),
+    : interests(), position(), type(), typeNumberValue(0), solidness(SOLID_BLOCKING), xVelocity(0), xVelocityCarry(0),
       yVelocity(0), yVelocityCarry(0), collisionValue(0), listedInWorld(false), solidBucket(-1) {
     WorldManager::getInstance().insertObject(this);
 }
 
 Object::~Object() {
-    const int names = interestCount;
-    for (int i = 0; i < names; i++)
-        unregisterInterest(interests[0]);
+    while (!interests.empty())
+        unregisterInterest(interests.front());
     WorldManager::getInstance().removeObject(this);
 }
 
-void Object::setType(std::string newType) { type = newType; }
+void Object::setType(std::string newType) {
+    type = newType;
+    typeNumberValue = typeNumber(type);
+    if (listedInWorld)
+        WorldManager::getInstance().retype(this);
+}
+
+// A dozen types at most, so a list searched in order will do; the empty type
+// of a new object is number 0.
+int Object::typeNumber(const std::string &kind) {
+    static std::vector<std::string> known(1);
+    const int count = static_cast<int>(known.size());
+    for (int i = 0; i < count; i++)
+        if (known[i] == kind)
+            return i;
+    known.push_back(kind);
+    return count;
+}
 
 const std::string &Object::getType() const { return type; }
 
@@ -35,60 +52,55 @@ void Object::setPosition(Position newPosition) {
 }
 
 Manager &Object::managerFor(const std::string &eventName) {
-    if (eventName == "__step__")
+    if (eventName == STEP_EVENT)
         return GameManager::getInstance();
-    if (eventName == "__keyboard__" || eventName == "__mouse__")
+    if (eventName == KEYBOARD_EVENT || eventName == MOUSE_EVENT)
         return InputManager::getInstance();
     return WorldManager::getInstance();
 }
 
 static const char *routingRecord(const std::string &eventName) {
-    if (eventName == "__step__")
+    if (eventName == STEP_EVENT)
         return "GameManager---register";
-    if (eventName == "__keyboard__" || eventName == "__mouse__")
+    if (eventName == KEYBOARD_EVENT || eventName == MOUSE_EVENT)
         return "InputManager---register";
     return "WorldManager---register";
 }
 
 int Object::registerInterest(std::string eventName) {
-    if (interestCount == OBJECT_INTEREST_CAPACITY)
+    if (getInterestCount() == OBJECT_INTEREST_CAPACITY)
         return -1;
-    interests[interestCount] = eventName;
+    interests.push_back(eventName);
     LogManager::getInstance().writeLog("%s", routingRecord(eventName));
     managerFor(eventName).registerInterest(this, eventName);
-    interestCount++;
     return 0;
 }
 
 int Object::unregisterInterest(std::string eventName) {
-    int found = -1;
-    for (int i = interestCount - 1; i >= 0 && found < 0; i--)
-        if (interests[i] == eventName)
-            found = i;
+    int found = getInterestCount() - 1;
+    while (found >= 0 && interests[found] != eventName)
+        found--;
     if (found < 0)
         return -1;
     managerFor(eventName).unregisterInterest(this, eventName);
-    for (int i = found; i < interestCount - 1; i++)
-        interests[i] = interests[i + 1];
-    interestCount--;
-    interests[interestCount].clear();
+    interests.erase(interests.begin() + found);
     return 0;
 }
 
-int Object::getInterestCount() const { return interestCount; }
+int Object::getInterestCount() const { return static_cast<int>(interests.size()); }
 
 int Object::eventHandler(Event *event) {
     const std::string &name = event->getType();
     WorldManager &world = WorldManager::getInstance();
-    if (name == "__step__") {
+    if (name == STEP_EVENT) {
         world.insertObject(this);
-    } else if (name == "__out__") {
+    } else if (name == OUT_EVENT) {
         world.markForDelete(this);
-    } else if (name == "__mouse__") {
+    } else if (name == MOUSE_EVENT) {
         const EventMouse *mouse = static_cast<EventMouse *>(event);
         setPosition(Position(mouse->getMouseX(), mouse->getMouseY()));
         LogManager::getInstance().writeLog("X = %d,Y = %d", mouse->getMouseX(), mouse->getMouseY());
-    } else if (name == "__keyboard__") {
+    } else if (name == KEYBOARD_EVENT) {
         const int key = static_cast<EventKeyboard *>(event)->getKey();
         const int x = position.getX();
         const int y = position.getY();
@@ -102,7 +114,7 @@ int Object::eventHandler(Event *event) {
             setPosition(Position(x, y - 1));
         else if (key == 's')
             setPosition(Position(x, y + 1));
-    } else if (name == "__collision__") {
+    } else if (name == COLLISION_EVENT) {
         world.markForDelete(this);
     }
     return 0;

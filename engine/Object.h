@@ -4,6 +4,7 @@
 #define QUILLMERE_OBJECT_H
 
 #include <string>
+#include <vector>
 
 #include "Position.h"
 
@@ -25,9 +26,11 @@ public:
 
     void setType(std::string newType);
     const std::string &getType() const;
-    // The contact rules test every object's type on every call; this spares
-    // them a copy of it each time.
-    bool hasType(const std::string &kind) const { return type == kind; }
+    // The contact rules test the type of every object in the world on every
+    // call: each distinct type string is given a number once, and the walks
+    // compare numbers.
+    static int typeNumber(const std::string &kind);
+    int getTypeNumber() const { return typeNumberValue; }
 
     void setPosition(Position newPosition);
     // Inline, as are the solidness and collision reads: walks over the whole
@@ -62,10 +65,12 @@ private:
     static Manager &managerFor(const std::string &eventName);
     static int velocityStep(float velocity, float &carry);
 
-    int interestCount;
-    std::string interests[OBJECT_INTEREST_CAPACITY];
+    // Grows as names are registered, up to the capacity: most objects want
+    // two or three, and walls are made and dropped every other frame.
+    std::vector<std::string> interests;
     Position position;
     std::string type;
+    int typeNumberValue;
     Solidness solidness;
     float xVelocity;
     float xVelocityCarry;

@@ -19,6 +19,8 @@ public:
     bool isEmpty();
     bool isFull();
     int getCount() const;
+    // The entry at an index below the count, for walks that skip ahead.
+    Object *getEntry(int index) const { return entries[index]; }
     void clear();
 
 private:

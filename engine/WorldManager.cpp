@@ -2,6 +2,8 @@
 // movement with collision events, and the contact rules of the game.
 #include "WorldManager.h"
 
+#include <algorithm>
+
 #include "Event.h"
 #include "EventCollision.h"
 #include "GameManager.h"
@@ -24,7 +26,7 @@ WorldManager &WorldManager::getInstance() {
     return instance;
 }
 
-bool WorldManager::isValid(std::string eventName) { return eventName != "__step__"; }
+bool WorldManager::isValid(std::string eventName) { return eventName != STEP_EVENT; }
 
 int WorldManager::startUp() { return 0; }
 
@@ -36,15 +38,28 @@ int WorldManager::insertObject(Object *object) {
             return 0;
     const int result = allObjects.insert(object);
     if (result == 0) {
+        typeNumbers[allObjects.getCount() - 1] = object->getTypeNumber();
         object->listedInWorld = true;
         recount(object);
     }
     return result;
 }
 
+int WorldManager::indexOf(const Object *object) const {
+    int index = 0;
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next(), index++)
+        if (it.currentObject() == object)
+            return index;
+    return -1;
+}
+
 int WorldManager::removeObject(Object *object) {
+    const int index = indexOf(object);
     const int result = allObjects.remove(object);
     if (result == 1) {
+        const int count = allObjects.getCount();
+        for (int i = index; i < count; i++)
+            typeNumbers[i] = typeNumbers[i + 1];
         object->listedInWorld = false;
         recount(object);
     }
@@ -66,6 +81,12 @@ void WorldManager::recount(Object *object) {
     if (wanted >= 0)
         solidCells[wanted]++;
     object->solidBucket = wanted;
+}
+
+void WorldManager::retype(Object *object) {
+    const int index = indexOf(object);
+    if (index >= 0)
+        typeNumbers[index] = object->getTypeNumber();
 }
 
 int WorldManager::markForDelete(Object *object) {
@@ -171,6 +192,14 @@ int WorldManager::moveObject(Object *object, Position where) {
     return 0;
 }
 
+// The index of the next entry of the wanted type from an index on, -1 for
+// none; the count is read afresh, as a handler may have added objects.
+int WorldManager::nextOfType(int wanted, int from) const {
+    const int *end = typeNumbers + allObjects.getCount();
+    const int *found = std::find(typeNumbers + from, end, wanted);
+    return found == end ? -1 : static_cast<int>(found - typeNumbers);
+}
+
 bool WorldManager::withinReach() const {
     const int dx = checkX - otherX;
     const int dy = checkY - otherY;
@@ -183,27 +212,28 @@ bool WorldManager::withinReach() const {
 enum ContactRule { RULE_NONE, RULE_ENEMY, RULE_POWERUP, RULE_WALLBOX };
 
 bool WorldManager::checkCollision(Object *object, Position) {
-    static const std::string kEnemy = "enemy";
-    static const std::string kPowerUp = "powerup";
-    static const std::string kPlayer = "player";
-    static const std::string kWallBox = "WallBox";
+    static const int kEnemy = Object::typeNumber("enemy");
+    static const int kPowerUp = Object::typeNumber("powerup");
+    static const int kPlayer = Object::typeNumber("player");
+    static const int kWallBox = Object::typeNumber("WallBox");
     const Position at = object->getPosition();
     checkX = at.getX();
     checkY = at.getY();
     checkRadius = object->getCollisionValue();
     ContactRule rule = RULE_NONE;
-    if (object->hasType(kEnemy))
+    const int type = object->getTypeNumber();
+    if (type == kEnemy)
         rule = RULE_ENEMY;
-    else if (object->hasType(kPowerUp))
+    else if (type == kPowerUp)
         rule = RULE_POWERUP;
-    else if (object->hasType(kPlayer))
+    else if (type == kPlayer)
         rule = RULE_WALLBOX;
     if (rule == RULE_NONE)
         return false;
-    const std::string &wanted = rule == RULE_WALLBOX ? kWallBox : kPlayer;
-    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
-        Object *other = it.currentObject();
-        if (other == object || !other->hasType(wanted))
+    const int wanted = rule == RULE_WALLBOX ? kWallBox : kPlayer;
+    for (int index = nextOfType(wanted, 0); index >= 0; index = nextOfType(wanted, index + 1)) {
+        Object *other = allObjects.getEntry(index);
+        if (other == object)
             continue;
         if (rule == RULE_ENEMY) {
             otherX = other->getPosition().getX();

@@ -32,6 +32,8 @@ public:
     // Brings the count of solid objects by cell up to date after an object's
     // position, solidness or membership of the world has changed.
     void recount(Object *object);
+    // Brings the type number kept for a listed object up to date.
+    void retype(Object *object);
     int moveObject(Object *object, Position where);
     bool checkCollision(Object *object, Position where);
 
@@ -46,6 +48,8 @@ private:
     bool withinReach() const;
 
     static int cellBucket(Position where);
+    int indexOf(const Object *object) const;
+    int nextOfType(int wanted, int from) const;
 
     ObjectList allObjects;
     ObjectList markedForDelete;
@@ -56,6 +60,11 @@ private:
     // one instance is a static): clearing it would write all 128 pages.
     static const int SOLID_CELL_BUCKETS = 4096 * 32;
     int solidCells[SOLID_CELL_BUCKETS];
+    // The type number of each entry of allObjects, at the same index: the
+    // contact rules read every entry's type, and reading it from the objects
+    // themselves, spread over the heap, missed the cache at nearly every one.
+    // Static storage too: only the entries in use are ever written.
+    int typeNumbers[OBJECT_LIST_CAPACITY];
     int checkX;
     int checkY;
     int otherX;

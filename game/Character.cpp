@@ -4,6 +4,7 @@
 
 #include <curses.h>
 
+#include "Event.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
 #include "GameOver.h"
@@ -96,14 +97,14 @@ Character::~Character() {
 
 int Character::eventHandler(Event *e) {
     const std::string &name = e->getType();
-    if (name == "__keyboard__") {
+    if (name == KEYBOARD_EVENT) {
         EventKeyboard *key = static_cast<EventKeyboard *>(e);
         if (key->getKey() == 'q')
             GameManager::getInstance().setGameOver();
         kbd(key);
         return 1;
     }
-    if (name == "__step__") {
+    if (name == STEP_EVENT) {
         step();
         return 1;
     }

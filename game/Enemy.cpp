@@ -2,6 +2,7 @@
 // dispatch to the contact test with the player and removal below the screen.
 #include "Enemy.h"
 
+#include "Event.h"
 #include "EventCollision.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
@@ -24,15 +25,15 @@ Enemy::~Enemy() {
 
 int Enemy::dispatch(Event *e) {
     const std::string &name = e->getType();
-    if (name == "__out__") {
+    if (name == OUT_EVENT) {
         out();
         return 1;
     }
-    if (name == "__collision__") {
+    if (name == COLLISION_EVENT) {
         onCollision(static_cast<EventCollision *>(e));
         return 1;
     }
-    if (name == "__step__") {
+    if (name == STEP_EVENT) {
         step();
         return 1;
     }
@@ -41,7 +42,7 @@ int Enemy::dispatch(Event *e) {
 
 int Enemy::eventHandler(Event *e) {
     const int taken = dispatch(e);
-    if (e->getType() == "__step__")
+    if (e->getType() == STEP_EVENT)
         LogManager::getInstance().writeLog("Enemy is doing step!!!");
     return taken;
 }

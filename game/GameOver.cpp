@@ -32,7 +32,7 @@ GameOver::GameOver() : countdown(kShownFrames) {
 GameOver::~GameOver() { new GameStart; }
 
 int GameOver::eventHandler(Event *event) {
-    if (event->getType() != "__step__")
+    if (event->getType() != STEP_EVENT)
         return 0;
     step();
     return 1;

@@ -2,6 +2,7 @@
 // game, "q" quits.
 #include "GameStart.h"
 
+#include "Event.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
@@ -40,7 +41,7 @@ GameStart::GameStart() {
 int GameStart::eventHandler(Event *e) {
     // Logged for every event, before it is looked at.
     LogManager::getInstance().writeLog("GAMESTART HAS BEEN CREATED");
-    if (e->getType() != "__keyboard__")
+    if (e->getType() != KEYBOARD_EVENT)
         return 0;
     const int key = static_cast<EventKeyboard *>(e)->getKey();
     if (key == kPlayKey)

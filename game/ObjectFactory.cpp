@@ -49,7 +49,7 @@ ObjectFactory::ObjectFactory() : timer(0), playerCreated(false), choice(0), magn
 ObjectFactory::~ObjectFactory() { unregisterInterest("__step__"); }
 
 int ObjectFactory::eventHandler(Event *e) {
-    if (e->getType() != "__step__")
+    if (e->getType() != STEP_EVENT)
         return 0;
     step();
     return 1;

@@ -20,7 +20,7 @@ static const int kScoreRow = 10;
 Points::Points() : stepCount(0), bonusFrames(0), score(0) { registerInterest("__step__"); }
 
 int Points::eventHandler(Event *event) {
-    if (event->getType() != "__step__")
+    if (event->getType() != STEP_EVENT)
         return 0;
     step();
     return 1;

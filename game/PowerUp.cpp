@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Event.h"
 #include "EventCollision.h"
 #include "GraphicsManager.h"
 #include "WorldManager.h"
@@ -65,15 +66,15 @@ PowerUp::~PowerUp() {
 
 int PowerUp::eventHandler(Event *e) {
     const std::string &name = e->getType();
-    if (name == "__out__") {
+    if (name == OUT_EVENT) {
         out();
         return 1;
     }
-    if (name == "__collision__") {
+    if (name == COLLISION_EVENT) {
         onCollision(static_cast<EventCollision *>(e));
         return 1;
     }
-    if (name == "__step__") {
+    if (name == STEP_EVENT) {
         step();
         return 1;
     }

@@ -19,16 +19,11 @@ Wall::Wall(Position p, int initColor) : color(initColor) {
     registerInterest("__out__");
 }
 
-// Every wall hears every step and every "__out__"; comparing with strings of
-// known length rejects the other name by its length alone.
-static const std::string kStepEvent = "__step__";
-static const std::string kOutEvent = "__out__";
-
 int Wall::eventHandler(Event *e) {
     const std::string &name = e->getType();
-    if (name == kStepEvent)
+    if (name == STEP_EVENT)
         return 1;
-    if (name == kOutEvent) {
+    if (name == OUT_EVENT) {
         // The last row of the window still shows the wall; only the row below it is gone.
         if (getPosition().getY() >= GraphicsManager::getInstance().getVertical())
             out();

@@ -27,7 +27,7 @@ WallManager::WallManager() : positionA(), positionB(), timer(0), stepCount(0), p
 }
 
 int WallManager::eventHandler(Event *e) {
-    if (e->getType() != "__step__")
+    if (e->getType() != STEP_EVENT)
         return 0;
     stepCount++;
     if (stepCount <= 1)

@@ -195,6 +195,29 @@ TEST_F(ContactRulesTest, OtherKindsNeverMatch) {
     EXPECT_NE(player->getState(), DYING);
 }
 
+// The rules find the player by its type as the world keeps it: after objects
+// before it have left the world, and after it has changed type and back.
+TEST_F(ContactRulesTest, PlayerIsFoundAfterRemovalsAndRenames) {
+    Object *before = new Object;
+    before->setType("GameStart");
+    Object *alsoBefore = new Object;
+    alsoBefore->setType("WallBox");
+    Character *player = playerAt(30, 20);
+    player->setPower(POWER_SHIELD);
+    Bouncer *enemy = enemyAt(30, 21);
+    WorldManager &world = WorldManager::getInstance();
+    world.removeObject(before);
+    world.removeObject(alsoBefore);
+    EXPECT_TRUE(world.checkCollision(enemy, enemy->getPosition()));
+
+    player->setType("super");
+    EXPECT_FALSE(world.checkCollision(enemy, enemy->getPosition()));
+    player->setType("player");
+    EXPECT_TRUE(world.checkCollision(enemy, enemy->getPosition()));
+    delete before;
+    delete alsoBefore;
+}
+
 TEST_F(ContactRulesTest, WorldWithoutPlayerYieldsFalse) {
     Bouncer *enemy = enemyAt(60, 20);
     PowerUp *token = powerUpOf(POWER_SHIELD, 60, 20);
