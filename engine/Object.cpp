@@ -25,10 +25,11 @@ Object::~Object() {
 }
 
 void Object::setType(std::string newType) {
+    const int oldType = typeNumberValue;
     type = newType;
     typeNumberValue = typeNumber(type);
-    if (listedInWorld)
-        WorldManager::getInstance().retype(this);
+    if (listedInWorld && typeNumberValue != oldType)
+        WorldManager::getInstance().retype(this, oldType);
 }
 
 // A dozen types at most, so a list searched in order will do; the empty type

@@ -38,28 +38,29 @@ int WorldManager::insertObject(Object *object) {
             return 0;
     const int result = allObjects.insert(object);
     if (result == 0) {
-        typeNumbers[allObjects.getCount() - 1] = object->getTypeNumber();
+        membersOf(object->getTypeNumber()).push_back(object);
         object->listedInWorld = true;
         recount(object);
     }
     return result;
 }
 
-int WorldManager::indexOf(const Object *object) const {
-    int index = 0;
-    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next(), index++)
-        if (it.currentObject() == object)
-            return index;
-    return -1;
+static void forget(std::vector<Object *> &members, const Object *object) {
+    const auto found = std::find(members.begin(), members.end(), object);
+    if (found != members.end())
+        members.erase(found);
+}
+
+std::vector<Object *> &WorldManager::membersOf(int type) {
+    if (type >= static_cast<int>(membersByType.size()))
+        membersByType.resize(type + 1);
+    return membersByType[type];
 }
 
 int WorldManager::removeObject(Object *object) {
-    const int index = indexOf(object);
     const int result = allObjects.remove(object);
     if (result == 1) {
-        const int count = allObjects.getCount();
-        for (int i = index; i < count; i++)
-            typeNumbers[i] = typeNumbers[i + 1];
+        forget(membersOf(object->getTypeNumber()), object);
         object->listedInWorld = false;
         recount(object);
     }
@@ -83,10 +84,21 @@ void WorldManager::recount(Object *object) {
     object->solidBucket = wanted;
 }
 
-void WorldManager::retype(Object *object) {
-    const int index = indexOf(object);
-    if (index >= 0)
-        typeNumbers[index] = object->getTypeNumber();
+// An object takes its type just after it joins the world, as the last entry;
+// any other that changes type has its new type's members gathered again.
+void WorldManager::retype(Object *object, int oldType) {
+    forget(membersOf(oldType), object);
+    const int type = object->getTypeNumber();
+    std::vector<Object *> &members = membersOf(type);
+    const int count = allObjects.getCount();
+    if (count > 0 && allObjects.getEntry(count - 1) == object) {
+        members.push_back(object);
+        return;
+    }
+    members.clear();
+    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
+        if (it.currentObject()->getTypeNumber() == type)
+            members.push_back(it.currentObject());
 }
 
 int WorldManager::markForDelete(Object *object) {
@@ -192,14 +204,6 @@ int WorldManager::moveObject(Object *object, Position where) {
     return 0;
 }
 
-// The index of the next entry of the wanted type from an index on, -1 for
-// none; the count is read afresh, as a handler may have added objects.
-int WorldManager::nextOfType(int wanted, int from) const {
-    const int *end = typeNumbers + allObjects.getCount();
-    const int *found = std::find(typeNumbers + from, end, wanted);
-    return found == end ? -1 : static_cast<int>(found - typeNumbers);
-}
-
 bool WorldManager::withinReach() const {
     const int dx = checkX - otherX;
     const int dy = checkY - otherY;
@@ -230,9 +234,11 @@ bool WorldManager::checkCollision(Object *object, Position) {
         rule = RULE_WALLBOX;
     if (rule == RULE_NONE)
         return false;
-    const int wanted = rule == RULE_WALLBOX ? kWallBox : kPlayer;
-    for (int index = nextOfType(wanted, 0); index >= 0; index = nextOfType(wanted, index + 1)) {
-        Object *other = allObjects.getEntry(index);
+    // Of all the world's entries the rule acts only on those of one type; its
+    // members are those entries in the same order. The rules add no objects.
+    const std::vector<Object *> &members = membersOf(rule == RULE_WALLBOX ? kWallBox : kPlayer);
+    for (size_t i = 0; i < members.size(); i++) {
+        Object *other = members[i];
         if (other == object)
             continue;
         if (rule == RULE_ENEMY) {

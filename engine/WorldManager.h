@@ -4,6 +4,7 @@
 #define QUILLMERE_WORLDMANAGER_H
 
 #include <string>
+#include <vector>
 
 #include "Manager.h"
 #include "ObjectList.h"
@@ -32,8 +33,8 @@ public:
     // Brings the count of solid objects by cell up to date after an object's
     // position, solidness or membership of the world has changed.
     void recount(Object *object);
-    // Brings the type number kept for a listed object up to date.
-    void retype(Object *object);
+    // Moves a listed object from its old type's members to its new type's.
+    void retype(Object *object, int oldType);
     int moveObject(Object *object, Position where);
     bool checkCollision(Object *object, Position where);
 
@@ -48,8 +49,7 @@ private:
     bool withinReach() const;
 
     static int cellBucket(Position where);
-    int indexOf(const Object *object) const;
-    int nextOfType(int wanted, int from) const;
+    std::vector<Object *> &membersOf(int type);
 
     ObjectList allObjects;
     ObjectList markedForDelete;
@@ -60,11 +60,10 @@ private:
     // one instance is a static): clearing it would write all 128 pages.
     static const int SOLID_CELL_BUCKETS = 4096 * 32;
     int solidCells[SOLID_CELL_BUCKETS];
-    // The type number of each entry of allObjects, at the same index: the
-    // contact rules read every entry's type, and reading it from the objects
-    // themselves, spread over the heap, missed the cache at nearly every one.
-    // Static storage too: only the entries in use are ever written.
-    int typeNumbers[OBJECT_LIST_CAPACITY];
+    // The listed objects of each type, in world order, by type number: the
+    // contact rules want the player or the wall boxes, one or two objects of
+    // the world, and walking all of it for them made the rules quadratic.
+    std::vector<std::vector<Object *>> membersByType;
     int checkX;
     int checkY;
     int otherX;

@@ -196,7 +196,8 @@ TEST_F(ContactRulesTest, OtherKindsNeverMatch) {
 }
 
 // The rules find the player by its type as the world keeps it: after objects
-// before it have left the world, and after it has changed type and back.
+// before it have left the world, after it has changed type and back, and no
+// longer once it has left.
 TEST_F(ContactRulesTest, PlayerIsFoundAfterRemovalsAndRenames) {
     Object *before = new Object;
     before->setType("GameStart");
@@ -214,8 +215,23 @@ TEST_F(ContactRulesTest, PlayerIsFoundAfterRemovalsAndRenames) {
     EXPECT_FALSE(world.checkCollision(enemy, enemy->getPosition()));
     player->setType("player");
     EXPECT_TRUE(world.checkCollision(enemy, enemy->getPosition()));
+    world.removeObject(player);
+    EXPECT_FALSE(world.checkCollision(enemy, enemy->getPosition())) << "a player out of the world is not met";
     delete before;
     delete alsoBefore;
+}
+
+// The walk meets the players in world order even after the first of them has
+// changed type and back: it kills the first and stops at the shielded second.
+TEST_F(ContactRulesTest, RenamedPlayerKeepsItsPlaceInTheWalk) {
+    Character *first = playerAt(30, 20);
+    Character *second = playerAt(31, 20);
+    second->setPower(POWER_SHIELD);
+    Bouncer *enemy = enemyAt(30, 21);
+    first->setType("super");
+    first->setType("player");
+    EXPECT_TRUE(WorldManager::getInstance().checkCollision(enemy, enemy->getPosition()));
+    EXPECT_EQ(first->getState(), DYING);
 }
 
 TEST_F(ContactRulesTest, WorldWithoutPlayerYieldsFalse) {
