@@ -69,7 +69,7 @@ int WorldManager::removeObject(Object *object) {
 
 int WorldManager::cellBucket(Position where) {
     const unsigned x = static_cast<unsigned>(where.getX()) & 31u;
-    const unsigned y = static_cast<unsigned>(where.getY()) & 4095u;
+    const unsigned y = static_cast<unsigned>(where.getY()) & 16383u;
     return static_cast<int>(y << 5 | x);
 }
 

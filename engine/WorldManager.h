@@ -53,12 +53,14 @@ private:
 
     ObjectList allObjects;
     ObjectList markedForDelete;
-    // Solid objects in the world by cell, folded to 4096 rows of 32 columns.
+    // Solid objects in the world by cell, folded to 16384 rows of 32 columns:
+    // a world 5000 objects tall spans some 10 000 rows, and a fold of 4096
+    // made one move in four there walk the world for nothing.
     // A bucket of 0 proves a cell free of solid objects; any other count
     // sends isCollision on its walk. Row-major, so that a screen's cells use
     // a page or two of it. Left to the zero-filling of static storage (the
-    // one instance is a static): clearing it would write all 128 pages.
-    static const int SOLID_CELL_BUCKETS = 4096 * 32;
+    // one instance is a static): clearing it would write all 512 pages.
+    static const int SOLID_CELL_BUCKETS = 16384 * 32;
     int solidCells[SOLID_CELL_BUCKETS];
     // The listed objects of each type, in world order, by type number: the
     // contact rules want the player or the wall boxes, one or two objects of

@@ -146,6 +146,22 @@ TEST_F(Movement, CollisionListHoldsTheOtherSolidObjectsOnTheCellInWorldOrder) {
     EXPECT_TRUE(recordsSinceMark().empty());
 }
 
+// The world counts solid objects by folded cell; objects on other cells that
+// fold onto the target's are no obstacle.
+TEST_F(Movement, SolidObjectsOnCellsFoldedOntoTheTargetDoNotCollide) {
+    const Position target(5, 5);
+    const Position elsewhere[] = {{37, 5}, {-27, 5}, {5, 5 + 16384}, {5, 5 - 16384}, {37, 5 + 4096}};
+    for (const Position &at : elsewhere) {
+        Collider mover(journal, SOLID_BLOCKING, Position(5, 4));
+        Collider other(journal, SOLID_BLOCKING, at);
+        mark();
+        EXPECT_EQ(0, world.moveObject(&mover, target)) << at.getX() << "," << at.getY();
+        EXPECT_EQ(5, mover.getPosition().getY());
+        EXPECT_EQ(Records{"ObjectList is empty."}, recordsSinceMark());
+    }
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(Cells, PositionsIntersectOnlyOnTheSameCell) {
     struct Case {
         Position a, b;
