@@ -26,9 +26,8 @@ public:
 
     void setType(std::string newType);
     const std::string &getType() const;
-    // The contact rules test the type of every object in the world on every
-    // call: each distinct type string is given a number once, and the walks
-    // compare numbers.
+    // Each distinct type string is given a number once; the world keeps its
+    // objects by type number, so that the contact rules find theirs at once.
     static int typeNumber(const std::string &kind);
     int getTypeNumber() const { return typeNumberValue; }
 
