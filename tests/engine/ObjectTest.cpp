@@ -16,18 +16,11 @@
 #include "ObjectListIterator.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
+#include "WorldProbes.h"
 
 namespace {
 
 using Records = std::vector<std::string>;
-
-bool inWorld(const Object *object) {
-    const ObjectList all = WorldManager::getInstance().getAllObjects();
-    for (ObjectListIterator it(&all); !it.isDone(); it.next())
-        if (it.currentObject() == object)
-            return true;
-    return false;
-}
 
 // Looks at itself from inside its own constructor, after the base has run.
 class Early : public Object {

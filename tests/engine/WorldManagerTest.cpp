@@ -15,6 +15,7 @@
 #include "ObjectListIterator.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
+#include "WorldProbes.h"
 
 namespace {
 
@@ -63,14 +64,6 @@ class WorldLog : public LogFixture {
 protected:
     WorldManager &world = WorldManager::getInstance();
 };
-
-bool inWorld(const Object *object) {
-    const ObjectList all = WorldManager::getInstance().getAllObjects();
-    for (ObjectListIterator it(&all); !it.isDone(); it.next())
-        if (it.currentObject() == object)
-            return true;
-    return false;
-}
 
 } // namespace
 

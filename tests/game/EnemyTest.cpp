@@ -22,6 +22,7 @@
 #include "TestTerminal.h"
 #include "WallBox.h"
 #include "WorldManager.h"
+#include "WorldProbes.h"
 
 namespace {
 
@@ -48,14 +49,6 @@ protected:
         for (size_t at = log.find(kStepLine); at != std::string::npos; at = log.find(kStepLine, at + 1))
             lines++;
         return lines;
-    }
-
-    static bool inWorld(const Object *object) {
-        const ObjectList all = WorldManager::getInstance().getAllObjects();
-        for (ObjectListIterator it(&all); !it.isDone(); it.next())
-            if (it.currentObject() == object)
-                return true;
-        return false;
     }
 
     static int sendOut(Object *object) {
