@@ -12,10 +12,9 @@
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
+#include "LogFixture.h"
 #include "LogManager.h"
-#include "LogRecords.h"
 #include "Object.h"
-#include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
@@ -41,20 +40,13 @@ BareManager &bareManager() {
     return bare;
 }
 
-class Registry : public ::testing::Test {
+class Registry : public LogFixture {
 protected:
     void SetUp() override {
-        LogManager::getInstance().startUp(true);
+        LogFixture::SetUp();
         mark();
     }
-    void mark() { seen = logMessages(dir.readLog()).size(); }
-    std::vector<std::string> recordsSinceMark() const {
-        const std::vector<std::string> all = logMessages(dir.readLog());
-        return std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end());
-    }
 
-    TempWorkDir dir;
-    size_t seen = 0;
     GameManager &game = GameManager::getInstance();
     WorldManager &world = WorldManager::getInstance();
 };
