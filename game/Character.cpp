@@ -172,8 +172,10 @@ void Character::superStep() {
 }
 
 void Character::wallStep() {
-    if (getType() != "player")
+    if (getType() != "player") {
         setType("player");
+        setSolidness(SOLID_BLOCKING);
+    }
     if (slideSteps > 1) {
         moveBy(xStep, yStep);
         slideSteps = 0;
@@ -214,6 +216,9 @@ void Character::step() {
     if (power == POWER_SUPER && state != SUPER) {
         state = SUPER;
         setType("super");
+        // The hover crosses the wall columns; a blocking character there
+        // holds back every wall above it, and they pile up on the top row.
+        setSolidness(SOLID_PASSABLE);
         xStep = 1;
         return;
     }

@@ -18,6 +18,7 @@
 #include "LogManager.h"
 #include "ObjectListIterator.h"
 #include "TestTerminal.h"
+#include "Wall.h"
 #include "WallBox.h"
 #include "WorldManager.h"
 
@@ -452,6 +453,32 @@ TEST_F(CharacterTest, TypeStaysSuperThroughTheLaunchUntilAStepOnAWall) {
     EXPECT_EQ(c->getState(), ON_WALL);
     stepOnce(c);
     EXPECT_EQ(c->getType(), "player");
+}
+
+// The row a new wall has reached after one world update.
+int wallRowAfterAnUpdate(Position start) {
+    Wall *wall = new Wall(start, 0);
+    WorldManager::getInstance().update();
+    return wall->getPosition().getY();
+}
+
+// Walls above a character on their column must not be held back: a held
+// wall column never catches up, and the walls pile up on the top row.
+TEST_F(CharacterTest, WallsFallThroughASuperCharacterButNotAPlayer) {
+    const int wallColumn = LEFT_REST - 1;
+    Character *c = onLeftWall(10);
+    c->setPower(POWER_SUPER);
+    c->setPowerTimer(289);
+    stepOnce(c);
+    ASSERT_EQ(c->getType(), "super");
+    c->setPosition(Position(wallColumn, 10));
+    EXPECT_EQ(wallRowAfterAnUpdate(Position(wallColumn, 9)), 10) << "the super character lets the wall through";
+
+    for (int i = 0; i < 20 && c->getType() != "player"; i++)
+        stepOnce(c);
+    ASSERT_EQ(c->getType(), "player");
+    c->setPosition(Position(wallColumn, 20));
+    EXPECT_EQ(wallRowAfterAnUpdate(Position(wallColumn, 19)), 19) << "as a player it blocks again";
 }
 
 TEST_F(CharacterTest, SuperPowerAtTimer309IsClearedBeforeThePhaseBegins) {
