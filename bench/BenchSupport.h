@@ -16,6 +16,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
@@ -96,5 +98,26 @@ public:
 private:
     std::string dir;
 };
+
+// main() of a benchmark on the real screen: the log opened as in play, the
+// terminal 80x24 or QUILLMERE_BENCH_SIZE (say 200x60), then `prepare` with
+// the terminal before the benchmarks run.
+inline int runScreenBenchmarks(int argc, char **argv, void (*prepare)(BenchTerminal &)) {
+    int columns = 80;
+    int rows = 24;
+    const char *size = getenv("QUILLMERE_BENCH_SIZE");
+    if (size != nullptr && sscanf(size, "%dx%d", &columns, &rows) != 2)
+        return 2;
+    BenchLogDir logDir;
+    BenchTerminal screen(columns, rows);
+    if (!screen.startScreen())
+        return 1;
+    prepare(screen);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    GraphicsManager::getInstance().shutDown();
+    return 0;
+}
 
 #endif

@@ -69,23 +69,10 @@ void registerEngineFrame() {
         frame->Iterations(atoi(frames));
 }
 
-// The screen and the log are opened once for the whole run, as in play:
-// QUILLMERE_BENCH_SIZE (say 200x60) picks another terminal size.
+// The screen and the log are opened once for the whole run, as in play.
 int main(int argc, char **argv) {
-    int columns = 80;
-    int rows = 24;
-    const char *size = getenv("QUILLMERE_BENCH_SIZE");
-    if (size != nullptr && sscanf(size, "%dx%d", &columns, &rows) != 2)
-        return 2;
-    BenchLogDir logDir;
-    BenchTerminal screen(columns, rows);
-    if (!screen.startScreen())
-        return 1;
-    terminal = &screen;
-    registerEngineFrame();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    GraphicsManager::getInstance().shutDown();
-    return 0;
+    return runScreenBenchmarks(argc, argv, [](BenchTerminal &screen) {
+        terminal = &screen;
+        registerEngineFrame();
+    });
 }

@@ -1,0 +1,108 @@
+// A minute of real play, frame for frame the same on every run: the game from
+// its title with a fixed seed and the whole-program script's player (leaps
+// left and right every half second). Reports what the terminal is sent a
+// second of play and what a frame costs, so that a change to the drawing can
+// be compared byte for byte, which the randomly seeded program cannot be.
+#include <chrono>
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+#include <curses.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "BenchSupport.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GameStart.h"
+#include "GraphicsManager.h"
+#include "WorldManager.h"
+
+namespace {
+
+const int kFramesPerSecond = 30;
+const int kFrames = 60 * kFramesPerSecond;
+const int kFramesPerLeap = kFramesPerSecond / 2;
+
+BenchTerminal *terminal = nullptr;
+
+struct GameResult {
+    int frames;
+    double seconds;
+};
+
+// Plays one game, until game over or for kFrames frames.
+GameResult playGame(int seed) {
+    GameManager &game = GameManager::getInstance();
+    EventStep step;
+    step.setType("__step__");
+    srandom(static_cast<unsigned>(seed));
+    new GameStart;
+    game.runFrame(step);
+    ungetch('p');
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (frames < kFrames && !game.getGameOver()) {
+        if (frames % kFramesPerLeap == kFramesPerLeap - 1)
+            ungetch((frames / kFramesPerLeap) % 2 == 0 ? KEY_RIGHT : KEY_LEFT);
+        game.runFrame(step);
+        frames++;
+    }
+    return {frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// Each game runs in a child process: it starts from the same empty world and
+// fresh managers, and a game over ends only the child. Its output still goes
+// to the terminal this process drains and counts.
+bool playInChild(int seed, GameResult &result) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        result = playGame(seed);
+        const bool sent = write(channel[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool received = child > 0 && read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ScriptedGame(benchmark::State &state) {
+    const int seed = static_cast<int>(state.range(0));
+    GameResult result = {0, 0};
+    long long bytes = 0;
+    for (auto _ : state) {
+        const long long before = terminal->bytesReceived();
+        if (!playInChild(seed, result) || result.frames == 0) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        // Let the drain catch up with the last frames before counting.
+        usleep(50000);
+        bytes = terminal->bytesReceived() - before;
+    }
+    state.counters["frames"] = result.frames;
+    state.counters["tty_B/s"] = static_cast<double>(bytes) * kFramesPerSecond / result.frames;
+    state.counters["us/frame"] = result.seconds * 1e6 / result.frames;
+}
+
+} // namespace
+
+BENCHMARK(ScriptedGame)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// QUILLMERE_BENCH_SIZE and QUILLMERE_BENCH_TERM pick another terminal, as
+// for the frame benchmark.
+int main(int argc, char **argv) {
+    return runScreenBenchmarks(argc, argv, [](BenchTerminal &screen) {
+        terminal = &screen;
+        GameManager::getInstance().setGameStep(30);
+    });
+}
