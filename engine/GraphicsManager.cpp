@@ -107,6 +107,10 @@ void GraphicsManager::shutDown() {
 }
 
 int GraphicsManager::drawCh(Position position, char ch, int colour) {
+    // Objects wait above the top row before they fall in; their cells would
+    // only be refused by wmove, so they skip ncurses altogether.
+    if (buffer != nullptr && !insideBuffer(position))
+        return 0;
     const int onResult = wattr_on(buffer, COLOR_PAIR(colour), nullptr);
     if (wmove(buffer, position.getY(), position.getX()) != ERR)
         waddch(buffer, static_cast<unsigned char>(ch));
@@ -114,6 +118,14 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     if (onResult < 0 || offResult < 0)
         return -1;
     return 0;
+}
+
+// The window's own size, not the one read at start-up: exactly the cells
+// that wmove accepts, also after the terminal was resized.
+bool GraphicsManager::insideBuffer(Position position) const {
+    const int x = position.getX();
+    const int y = position.getY();
+    return x >= 0 && y >= 0 && x < getmaxx(buffer) && y < getmaxy(buffer);
 }
 
 int GraphicsManager::drawString(Position position, std::string text, Justification justification, int colour) {

@@ -45,6 +45,7 @@ private:
 
     int openScreen();
     bool canAddressCursor();
+    bool insideBuffer(Position position) const;
 
     WINDOW *buffer;
     bool graphicsStarted;

@@ -118,6 +118,16 @@ TEST_P(GraphicsScreen, CharactersOutsideTheScreenAreSkippedWithoutError) {
     expectBlank("after drawing off the screen");
 }
 
+// The window grows with the terminal; what it covers then is drawn, though
+// the size the game lays itself out by stays the one read at start-up.
+TEST_P(GraphicsScreen, CellsBeyondTheStartUpSizeAreDrawnOnceTheTerminalGrew) {
+    ASSERT_EQ(resizeterm(height() + 4, width() + 6), OK);
+    EXPECT_EQ(graphics.drawCh(Position(width() + 5, height() + 3), '#', 2), 0);
+    EXPECT_EQ(TestTerminal::glyphAt(width() + 5, height() + 3), '#');
+    EXPECT_EQ(graphics.drawCh(Position(width() + 6, height()), '%', 2), 0) << "just beyond the grown window";
+    EXPECT_EQ(graphics.getHorizontal(), width());
+}
+
 TEST_P(GraphicsScreen, EveryCellIsBoldInItsOwnColourPair) {
     // Pair 0 after pair 3 shows that a cell's colour does not leak into the next.
     const int colours[] = {3, 0, 1, 7, 4, 2, 6, 5};
