@@ -83,3 +83,33 @@ done
 e2e_keys q
 e2e_expect_exit 0 5
 e2e_pass "cursor keys cross between the walls, a refused jump does nothing, q quits with status 0"
+e2e_stop
+
+# "c" on a wall starts the super phase: the character hovers across the wall
+# columns, and the walls fall through it. A held wall column would never
+# catch up, and walls would pile up on the top row, which never shows one.
+start_game
+# Low enough that walls stand above it in their columns.
+slid_to_row_8() {
+    local row
+    row=$(resting_row "$LEFT")
+    [ -n "$row" ] && ((row >= 8))
+}
+e2e_wait_until slid_to_row_8
+e2e_keys c
+crossed=""
+deadline=$((SECONDS + 6))
+while ((SECONDS < deadline)); do
+    screen=$(e2e_screen)
+    top=$(head -n 1 <<<"$screen")
+    [[ $top == *@* ]] && e2e_fail "a wall stuck on the top row during the super phase: '$top'"
+    # The hovering body, "O" with "\" to its right, beyond a wall column
+    # (26 or 53); only the character draws an "O" followed by a "\".
+    awk '{ p = index($0, "O\\") } p && (p - 1 <= 24 || p - 1 >= 54) { found = 1 } END { exit !found }' \
+        <<<"$screen" && crossed=yes
+    sleep 0.1
+done
+[ -n "$crossed" ] || e2e_fail "the super character never crossed a wall column"
+e2e_keys q
+e2e_expect_exit 0 5
+e2e_pass "the walls fall through a super character and none stays on the top row"
