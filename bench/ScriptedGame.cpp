@@ -15,8 +15,6 @@
 #include "EventStep.h"
 #include "GameManager.h"
 #include "GameStart.h"
-#include "GraphicsManager.h"
-#include "WorldManager.h"
 
 namespace {
 
