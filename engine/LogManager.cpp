@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-LogManager::LogManager() : flushEachWrite(false), logFile(nullptr) {}
+static const char kLogName[] = "quillmere.log";
+static const char kOldLogName[] = "quillmere.log.1";
+
+LogManager::LogManager() : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0) {}
 
 LogManager &LogManager::getInstance() {
     static LogManager instance;
@@ -18,7 +21,7 @@ LogManager &LogManager::getInstance() {
 // A planted symbolic link must not let the game truncate some other file, so
 // the log is opened without following one; the game then runs without a log.
 static FILE *openLogFile() {
-    const int fd = open("quillmere.log", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = open(kLogName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return nullptr;
     FILE *file = fdopen(fd, "w");
@@ -35,9 +38,24 @@ static FILE *openLogFile() {
 
 void LogManager::startUp(bool flush) {
     flushEachWrite = flush;
-    if (logFile == nullptr)
+    if (logFile == nullptr) {
+        // An older run's rotated half would read as this run's.
+        unlink(kOldLogName);
         logFile = openLogFile();
+        fileBytes = 0;
+    }
     writeLog("LogManger started successfully.");
+}
+
+void LogManager::setRotateAt(int64_t bytes) { rotateAt = bytes; }
+
+// Between two records, so that none is split and the current file always
+// ends with the latest; rename replaces an older half, link or not.
+void LogManager::rotate() {
+    fclose(logFile);
+    rename(kLogName, kOldLogName);
+    logFile = openLogFile();
+    fileBytes = 0;
 }
 
 void LogManager::shutDown() {
@@ -112,6 +130,10 @@ static bool formatRecord(char *record, size_t &used, size_t room, const char *fo
 int LogManager::writeLog(const char *format, ...) {
     if (logFile == nullptr)
         return 0;
+    if (fileBytes >= rotateAt)
+        rotate();
+    if (logFile == nullptr)
+        return 0;
     const char *stamp = getTimeString();
     char record[512];
     size_t used = 0;
@@ -122,14 +144,15 @@ int LogManager::writeLog(const char *format, ...) {
                  appendText(record, used, sizeof record, stamp) && appendText(record, used, sizeof record, "\r\n");
     va_end(args);
     if (built) {
-        fwrite_unlocked(record, 1, used, logFile);
+        fileBytes += static_cast<int64_t>(fwrite_unlocked(record, 1, used, logFile));
     } else {
         fputs("Message: ", logFile);
         va_start(args, format);
-        vfprintf(logFile, format, args);
+        const int length = vfprintf(logFile, format, args);
         va_end(args);
         fputs(stamp, logFile);
         fputs("\r\n", logFile);
+        fileBytes += static_cast<int64_t>(strlen("Message: ") + strlen(stamp) + 2) + (length > 0 ? length : 0);
     }
     if (flushEachWrite)
         fflush(logFile);

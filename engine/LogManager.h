@@ -3,6 +3,7 @@
 #define QUILLMERE_LOGMANAGER_H
 
 #include <cstdio>
+#include <cstdint>
 
 #include "Manager.h"
 
@@ -19,6 +20,11 @@ public:
 
     bool isOpen() const;
 
+    // Once "quillmere.log" holds this many bytes, the next record renames it
+    // to "quillmere.log.1" and starts a fresh file; tests lower it.
+    static constexpr int64_t ROTATE_AT_BYTES = int64_t(32) << 20;
+    void setRotateAt(int64_t bytes);
+
 private:
     LogManager();
     LogManager(const LogManager &) = delete;
@@ -26,6 +32,10 @@ private:
 
     bool flushEachWrite;
     FILE *logFile;
+    int64_t rotateAt;
+    int64_t fileBytes;
+
+    void rotate();
 };
 
 #endif
