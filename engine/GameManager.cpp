@@ -24,7 +24,9 @@ int64_t frameSleepUsec(int frameTime, int64_t spent) {
     return budget - spent;
 }
 
-GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0) {}
+static const int kPauseLineColour = 7;
+
+GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLine("PAUSED") {}
 
 GameManager &GameManager::getInstance() {
     static GameManager instance;
@@ -93,14 +95,34 @@ int GameManager::getGameStep() const { return gameStep; }
 
 void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
 
+// Pause is tested again after the input, so a key that pauses withholds
+// that frame's step and one that resumes hands it out: update and step still
+// alternate exactly as if the pause had never been.
 void GameManager::runFrame(Event &step) {
     WorldManager &world = WorldManager::getInstance();
-    world.update();
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    if (!paused)
+        world.update();
     world.draw();
-    GraphicsManager::getInstance().swapBuffers();
+    if (paused)
+        graphics.drawString(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2), pauseLine,
+                            JUSTIFY_CENTRE, kPauseLineColour);
+    graphics.swapBuffers();
     InputManager::getInstance().getInput();
-    onEvent(&step);
+    if (!paused)
+        onEvent(&step);
 }
+
+void GameManager::setPaused(bool newPaused) {
+    if (newPaused == paused)
+        return;
+    paused = newPaused;
+    LogManager::getInstance().writeLog(paused ? "Game paused" : "Game resumed");
+}
+
+bool GameManager::isPaused() const { return paused; }
+
+void GameManager::setPauseLine(std::string line) { pauseLine = line; }
 
 void GameManager::run(int frameTime) {
     LogManager::getInstance().writeLog("started up all!!");

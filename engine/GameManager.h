@@ -33,6 +33,13 @@ public:
     // One frame of the loop without its pacing: world, screen, input, step.
     void runFrame(Event &step);
 
+    // A paused frame is still drawn, shown and paced, and still reads input,
+    // but the world stands still: no update and no step event.
+    void setPaused(bool newPaused);
+    bool isPaused() const;
+    // The line shown centred on the middle row while paused.
+    void setPauseLine(std::string line);
+
 private:
     GameManager();
     GameManager(const GameManager &) = delete;
@@ -41,6 +48,8 @@ private:
     bool gameOver;
     bool gameStarted;
     int gameStep;
+    bool paused;
+    std::string pauseLine;
 };
 
 #endif

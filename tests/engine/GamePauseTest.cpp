@@ -1,0 +1,154 @@
+// The paused frame on a real screen: drawn and shown with its pause line,
+// input still read, but no world update and no step; and a pause that
+// resumes leaves the world exactly where an unpaused run would be.
+#include <string>
+#include <vector>
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "EventKeyboard.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "LogRecords.h"
+#include "Object.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+// Falls a row in every world update; notes the row at every step, and pauses or
+// resumes on "p" as the game's controls do.
+class PauseProbe : public Object {
+public:
+    PauseProbe() {
+        setSolidness(NOT_SOLID);
+        setPosition(Position(10, 5));
+        registerInterest("__out__");
+        registerInterest("__step__");
+        registerInterest("__keyboard__");
+    }
+    int eventHandler(Event *event) override {
+        if (event->getType() == "__out__") {
+            updates++;
+            setPosition(Position(10, getPosition().getY() + 1));
+        }
+        if (event->getType() == "__step__")
+            stepRows.push_back(getPosition().getY());
+        if (event->getType() == "__keyboard__") {
+            keys++;
+            GameManager &game = GameManager::getInstance();
+            if (static_cast<EventKeyboard *>(event)->getKey() == 'p')
+                game.setPaused(!game.isPaused());
+        }
+        return 1;
+    }
+    void draw() override { draws++; }
+
+    int updates = 0;
+    int draws = 0;
+    int keys = 0;
+    std::vector<int> stepRows;
+};
+
+// One terminal for the whole binary: the screen ncurses opened on it stays.
+void openScreenOnce() {
+    static TestTerminal terminal(80, 24);
+    static const bool started = terminal.startScreen();
+    ASSERT_TRUE(started);
+}
+
+// The screen as last shown, after the swap has erased the buffer.
+char shownGlyph(int x, int y) { return static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT); }
+int shownPair(int x, int y) { return PAIR_NUMBER(mvwinch(curscr, y, x) & A_COLOR); }
+bool shownBold(int x, int y) { return (mvwinch(curscr, y, x) & A_BOLD) != 0; }
+
+class GamePauseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openScreenOnce();
+        LogManager::getInstance().startUp(true);
+        step.setType("__step__");
+    }
+    void TearDown() override {
+        GameManager::getInstance().setPaused(false);
+        flushinp();
+        LogManager::getInstance().shutDown();
+    }
+    void frame() { GameManager::getInstance().runFrame(step); }
+    void frameWithKey(int key) {
+        ASSERT_EQ(OK, ungetch(key));
+        frame();
+    }
+
+    TempWorkDir dir;
+    EventStep step;
+};
+
+} // namespace
+
+TEST_F(GamePauseTest, PausedFrameIsDrawnShownAndReadsKeysButNothingMovesOrSteps) {
+    GameManager &game = GameManager::getInstance();
+    game.setPauseLine("PAUSED - test");
+    PauseProbe probe;
+    frame();
+    ASSERT_EQ(1, probe.updates);
+    ASSERT_EQ(6, probe.getPosition().getY());
+
+    game.setPaused(true);
+    EXPECT_TRUE(game.isPaused());
+    for (int i = 0; i < 3; i++)
+        frameWithKey('x');
+    EXPECT_EQ(1, probe.updates);
+    EXPECT_EQ(std::vector<int>{6}, probe.stepRows);
+    EXPECT_EQ(6, probe.getPosition().getY());
+    EXPECT_EQ(4, probe.draws);
+    EXPECT_EQ(3, probe.keys);
+    // "PAUSED - test" is 13 wide: centred on column 40 of the middle row.
+    const std::string line = "PAUSED - test";
+    for (int i = 0; i < 13; i++) {
+        EXPECT_EQ(line[i], shownGlyph(34 + i, 12)) << "column " << 34 + i;
+        EXPECT_EQ(7, shownPair(34 + i, 12)) << "column " << 34 + i;
+        EXPECT_TRUE(shownBold(34 + i, 12)) << "column " << 34 + i;
+    }
+    EXPECT_EQ(' ', shownGlyph(33, 12));
+    EXPECT_EQ(' ', shownGlyph(47, 12));
+
+    game.setPaused(false);
+    frame();
+    EXPECT_EQ(2, probe.updates);
+    EXPECT_EQ((std::vector<int>{6, 7}), probe.stepRows);
+    EXPECT_EQ(' ', shownGlyph(34, 12)) << "the pause line outlived the pause";
+}
+
+TEST_F(GamePauseTest, OneRecordOnPausingAndOneOnResuming) {
+    GameManager &game = GameManager::getInstance();
+    game.setPaused(true);
+    game.setPaused(true);
+    game.setPaused(false);
+    game.setPaused(false);
+    const std::vector<std::string> records = logMessages(dir.readLog());
+    EXPECT_EQ(1, countMessage(records, "Game paused"));
+    EXPECT_EQ(1, countMessage(records, "Game resumed"));
+    EXPECT_EQ("Game resumed", records.back());
+}
+
+TEST_F(GamePauseTest, PausingAndResumingByKeyLeavesUpdatesAndStepsAsIfNoPauseHadBeen) {
+    PauseProbe probe;
+    frame();
+    frameWithKey('p');
+    frame();
+    frame();
+    frameWithKey('p');
+    frame();
+    // Six frames, two of them paused outright: the key frames share one
+    // update and one step between them, so the world went three frames on.
+    EXPECT_EQ(3, probe.updates);
+    EXPECT_EQ((std::vector<int>{6, 7, 8}), probe.stepRows);
+    EXPECT_EQ(8, probe.getPosition().getY());
+    EXPECT_EQ(6, probe.draws);
+    EXPECT_FALSE(GameManager::getInstance().isPaused());
+}
