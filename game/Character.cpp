@@ -99,9 +99,12 @@ int Character::eventHandler(Event *e) {
     const std::string &name = e->getType();
     if (name == KEYBOARD_EVENT) {
         EventKeyboard *key = static_cast<EventKeyboard *>(e);
+        GameManager &game = GameManager::getInstance();
         if (key->getKey() == 'q')
-            GameManager::getInstance().setGameOver();
-        kbd(key);
+            game.setGameOver();
+        // A paused game takes no keys but its own pause and quit.
+        if (!game.isPaused())
+            kbd(key);
         return 1;
     }
     if (name == STEP_EVENT) {

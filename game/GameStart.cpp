@@ -8,6 +8,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ObjectFactory.h"
+#include "PlayControls.h"
 #include "Points.h"
 #include "WallManager.h"
 #include "WorldManager.h"
@@ -56,6 +57,7 @@ void GameStart::start() {
     new WallManager;
     new ObjectFactory;
     new Points;
+    new PlayControls;
     WorldManager::getInstance().markForDelete(this);
 }
 

@@ -12,6 +12,7 @@
 #include "LogManager.h"
 #include "ObjectFactory.h"
 #include "ObjectListIterator.h"
+#include "PlayControls.h"
 #include "Points.h"
 #include "ScreenFixture.h"
 #include "TestTerminal.h"
@@ -84,7 +85,8 @@ TEST_F(GameStartTest, DrawsBannerAndPromptCentredInBoldRed) {
         EXPECT_EQ(TestTerminal::pairAt(x, 17), 1) << "prompt at " << x;
         EXPECT_TRUE(TestTerminal::boldAt(x, 17)) << "prompt at " << x;
     }
-    for (int y : {0, 8, 18, 23})
+    // Row 23 holds the key line, which has its own tests.
+    for (int y : {0, 8, 18, 19, 22})
         EXPECT_EQ(TestTerminal::rowText(y), std::string(80, ' ')) << "row " << y;
 }
 
@@ -108,7 +110,7 @@ TEST_F(GameStartTest, PStartsWallsFactoryAndScoreInThatOrderAndRemovesTheTitle) 
     EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 1);
     ObjectList all = WorldManager::getInstance().getAllObjects();
     ObjectListIterator it(&all);
-    ASSERT_EQ(all.getCount(), 4);
+    ASSERT_EQ(all.getCount(), 5);
     EXPECT_EQ(it.currentObject(), title);
     it.next();
     EXPECT_NE(dynamic_cast<WallManager *>(it.currentObject()), nullptr);
@@ -116,11 +118,13 @@ TEST_F(GameStartTest, PStartsWallsFactoryAndScoreInThatOrderAndRemovesTheTitle) 
     EXPECT_NE(dynamic_cast<ObjectFactory *>(it.currentObject()), nullptr);
     it.next();
     EXPECT_NE(dynamic_cast<Points *>(it.currentObject()), nullptr);
+    it.next();
+    EXPECT_NE(dynamic_cast<PlayControls *>(it.currentObject()), nullptr);
 
     // The next frame deletes the title before anything is drawn.
     WorldManager::getInstance().update();
     WorldManager::getInstance().draw();
-    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 3);
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 4);
     for (int y = 11; y <= 17; y++)
         EXPECT_EQ(TestTerminal::rowText(y), std::string(80, ' ')) << "row " << y;
     EXPECT_EQ(TestTerminal::rowText(9).find("__"), std::string::npos) << TestTerminal::rowText(9);

@@ -1,0 +1,39 @@
+// Pause and quit in play. The character has keys of its own, but it exists
+// only from the 300th frame and goes before the game-over banner does.
+#include "PlayControls.h"
+
+#include "Event.h"
+#include "EventKeyboard.h"
+#include "GameManager.h"
+
+static const int kPauseKey = 'p';
+static const int kQuitKey = 'q';
+static const char kPauseLine[] = "PAUSED - p to resume, q to quit";
+
+PlayControls::PlayControls() : listening(false) {
+    GameManager::getInstance().setPauseLine(kPauseLine);
+    registerInterest("__step__");
+}
+
+// The title creates this object while it hands out its own "p"; listening
+// from the first step keeps that key from pausing the new game at once.
+int PlayControls::eventHandler(Event *e) {
+    if (e->getType() == STEP_EVENT) {
+        if (!listening) {
+            registerInterest("__keyboard__");
+            listening = true;
+        }
+        return 1;
+    }
+    if (e->getType() != KEYBOARD_EVENT)
+        return 0;
+    GameManager &game = GameManager::getInstance();
+    const int key = static_cast<EventKeyboard *>(e)->getKey();
+    if (key == kPauseKey)
+        game.setPaused(!game.isPaused());
+    else if (key == kQuitKey)
+        game.setGameOver();
+    return 1;
+}
+
+bool PlayControls::isListening() const { return listening; }

@@ -1,0 +1,99 @@
+// Pause and quit in play: the title's own "p" does not pause the game it
+// starts; "p" pauses and resumes; "q" ends the game in every phase of play
+// with one shut-down; the character takes no key while paused.
+#include <string>
+#include <vector>
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "Character.h"
+#include "GameManager.h"
+#include "GameStart.h"
+#include "LogManager.h"
+#include "LogRecords.h"
+#include "PlayControls.h"
+#include "PlayFixture.h"
+
+namespace {
+
+using PlayControlsTest = PlayFixture;
+
+// Steps a fresh character until it rests on the left wall.
+Character *restingCharacter() {
+    Character *character = new Character;
+    for (int i = 0; i < 30 && character->getState() != ON_WALL; i++)
+        character->step();
+    return character;
+}
+
+} // namespace
+
+TEST_F(PlayControlsTest, TheTitlesPStartsTheGameWithoutPausingIt) {
+    GameManager &game = GameManager::getInstance();
+    new GameStart;
+    press('p');
+    EXPECT_FALSE(game.isPaused()) << "the key that started the game paused it";
+    step();
+    press('p');
+    EXPECT_TRUE(game.isPaused());
+    press('x');
+    press(KEY_LEFT);
+    EXPECT_TRUE(game.isPaused());
+    press('p');
+    EXPECT_FALSE(game.isPaused());
+    const std::vector<std::string> log = records();
+    EXPECT_EQ(1, countMessage(log, "Game paused"));
+    EXPECT_EQ(1, countMessage(log, "Game resumed"));
+}
+
+TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
+    enum Phase { BEFORE_THE_CHARACTER, WITH_THE_CHARACTER, PAUSED };
+    const struct {
+        Phase phase;
+        const char *name;
+    } phases[] = {
+        {BEFORE_THE_CHARACTER, "before the character"},
+        {WITH_THE_CHARACTER, "with the character"},
+        {PAUSED, "paused, with the character"},
+    };
+    for (const auto &p : phases) {
+        // Each phase a run of its own, with its own log.
+        LogManager::getInstance().shutDown();
+        TempWorkDir run;
+        GameManager &game = GameManager::getInstance();
+        ASSERT_EQ(0, game.startUp()) << p.name;
+        new PlayControls;
+        step();
+        if (p.phase != BEFORE_THE_CHARACTER)
+            restingCharacter();
+        if (p.phase == PAUSED)
+            press('p');
+        press('q');
+        EXPECT_TRUE(game.getGameOver()) << p.name;
+        const std::vector<std::string> log = logMessages(run.readLog());
+        ASSERT_FALSE(log.empty()) << p.name;
+        EXPECT_EQ(1, countMessage(log, "Shutting down everyting")) << p.name;
+        EXPECT_EQ(1, countMessage(log, "LogManger ended.")) << p.name;
+        EXPECT_EQ("LogManger ended.", log.back()) << p.name;
+        EXPECT_TRUE(isendwin()) << p.name << ": the terminal was not given back";
+        game.setPaused(false);
+        emptyWorld();
+    }
+}
+
+TEST_F(PlayControlsTest, TheCharacterTakesNoKeyWhilePaused) {
+    new PlayControls;
+    step();
+    Character *character = restingCharacter();
+    ASSERT_EQ(ON_WALL, character->getState());
+    press('p');
+    for (int key : {KEY_RIGHT, KEY_UP, int('z'), int('c')})
+        press(key);
+    EXPECT_EQ(ON_WALL, character->getState());
+    EXPECT_EQ(POWER_NONE, character->getPower());
+    EXPECT_EQ(0, character->getKeyCombo());
+    press('p');
+    press(KEY_RIGHT);
+    EXPECT_EQ(JUMPING, character->getState());
+}
