@@ -2,6 +2,9 @@
 // its powers and super phase, its death, and how it looks in each state.
 #include "Character.h"
 
+#include <algorithm>
+#include <string>
+
 #include <curses.h>
 
 #include "Event.h"
@@ -61,6 +64,7 @@ const int POWER_TIMER_LAST = 309;
 const int SUPER_REVERSE_EVERY = 30;
 const int SUPER_LAST_TIMER = 299;
 const int COMBO_FORGET_STEPS = 4;
+const char MARKER_GLYPH = '^';
 
 int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 int vertical() { return GraphicsManager::getInstance().getVertical(); }
@@ -287,14 +291,32 @@ void Character::draw() {
         shape = direction == 1 ? kOnRightFacingShape : kOnLeftFacingShape;
         cells = 3;
     }
-    for (int i = 0; i < cells; i++)
+    int lowest = y;
+    for (int i = 0; i < cells; i++) {
         graphics.drawCh(Position(x + shape[i].dx, y + shape[i].dy), shape[i].glyph, colour);
+        lowest = std::max(lowest, y + shape[i].dy);
+    }
+    if (lowest < 0)
+        drawMarker(colour);
     if (power != POWER_SUPER)
         return;
     for (int i = 2; i < (2 * horizontal()) / 3 - x; i++)
         graphics.drawCh(Position(x + i, y), '-', colour);
     for (int i = 2; i < x - horizontal() / 3; i++)
         graphics.drawCh(Position(x - i, y), '-', colour);
+}
+
+// Leaps climb about ten rows each, so a busy player soon has the character
+// above the screen; the marker keeps it in sight. The height follows only
+// where all of its digits fit on the row.
+void Character::drawMarker(int colour) const {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const int x = getPosition().getX();
+    const std::string height = std::to_string(-getPosition().getY());
+    graphics.drawCh(Position(x, 0), MARKER_GLYPH, colour);
+    if (x + 1 + static_cast<int>(height.size()) > horizontal())
+        return;
+    graphics.drawString(Position(x + 1, 0), height, JUSTIFY_LEFT, colour);
 }
 
 void Character::setPower(int p) { power = p; }

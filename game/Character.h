@@ -52,6 +52,7 @@ private:
     void wallStep();
     bool boxStep();
     int drawColour() const;
+    void drawMarker(int colour) const;
 
     int state;
     int direction;
