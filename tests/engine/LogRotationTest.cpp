@@ -1,6 +1,5 @@
 // The log's bound: at the limit the file moves to "quillmere.log.1" between
 // two records, and start-up clears an older run's half without following links.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileText.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "TestTerminal.h"
@@ -15,16 +15,6 @@
 namespace {
 
 using Records = std::vector<std::string>;
-
-std::string readFile(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string &name, const std::string &text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
 
 bool exists(const std::string &name) {
     struct stat info;
