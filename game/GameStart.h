@@ -17,6 +17,14 @@ public:
     // The banner table, row by row; empty outside it.
     static int getBannerRowCount();
     static std::string getBannerRow(int row);
+
+    // The best score of earlier runs, -1 when there is none.
+    int getBestScore() const;
+
+private:
+    void drawBelowPrompt(int promptRow);
+
+    int bestScore;
 };
 
 #endif

@@ -7,6 +7,9 @@
 #include "Event.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
+#include "ObjectList.h"
+#include "ObjectListIterator.h"
+#include "WorldManager.h"
 
 static const int kNormalStep = 30;
 static const int kDoubleStep = 15;
@@ -56,3 +59,11 @@ int Points::getBonusFrames() const { return bonusFrames; }
 
 // A string stream here cost more than the rest of the score's frame.
 std::string Points::NumberToString(int value) { return std::to_string(value); }
+
+int Points::scoreInWorld() {
+    const ObjectList all = WorldManager::getInstance().getAllObjects();
+    for (ObjectListIterator it(&all); !it.isDone(); it.next())
+        if (const Points *points = dynamic_cast<const Points *>(it.currentObject()))
+            return points->getScore();
+    return -1;
+}

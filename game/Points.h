@@ -19,6 +19,10 @@ public:
 
     static std::string NumberToString(int value);
 
+    // The score of the score display in the world, -1 when there is none
+    // (no game was played).
+    static int scoreInWorld();
+
 private:
     int stepCount;
     int bonusFrames;

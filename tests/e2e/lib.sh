@@ -7,6 +7,8 @@ E2E_BIN=$(readlink -f "$1")
 E2E_DIR=$(mktemp -d /tmp/quillmere-e2e-XXXXXX)
 E2E_SOCKET="quillmere-e2e-$$-$RANDOM"
 E2E_EXIT=""
+# The game keeps its best score here, never in the real home.
+export XDG_STATE_HOME="$E2E_DIR/state"
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
@@ -133,4 +135,6 @@ e2e_stop() {
     rm -f "$E2E_DIR"/pid "$E2E_DIR"/exit-status "$E2E_DIR"/exit-status.tmp "$E2E_DIR"/stderr \
         "$E2E_DIR"/stty-after "$E2E_DIR"/quillmere.log
     E2E_EXIT=""
+# The game keeps its best score here, never in the real home.
+export XDG_STATE_HOME="$E2E_DIR/state"
 }

@@ -31,7 +31,8 @@ check_title() {
         || e2e_fail "$1: the prompt is not on row 17 from column 24"
     local blank
     blank=$(printf '%80s' '')
-    for y in 0 8 16 18 23; do
+    # Row 23 holds the key line, tested with the best score.
+    for y in 0 8 16 18 22; do
         [ "$(sed -n "$((y + 1))p" <<<"$screen")" = "$blank" ] || e2e_fail "$1: row $y is not blank"
     done
 }

@@ -89,6 +89,8 @@ TempWorkDir::TempWorkDir() {
     dir = mkdtemp(name) != nullptr ? name : "/tmp";
     if (chdir(dir.c_str()) != 0)
         dir = previous;
+    // The game's best score is read and kept under here, never in the real home.
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
 }
 
 TempWorkDir::~TempWorkDir() {

@@ -44,7 +44,8 @@ private:
     std::thread drainer;
 };
 
-// Runs the test in a fresh temporary working directory, so the log lands there.
+// Runs the test in a fresh temporary working directory, so the log lands
+// there, and with XDG_STATE_HOME inside it, so the best score does too.
 class TempWorkDir {
 public:
     TempWorkDir();

@@ -1,0 +1,209 @@
+// Reading, raising and writing the best score. The file is replaced whole
+// through a temporary file and a rename, under a lock on its directory, and
+// no symbolic link is followed on the way in.
+#include "BestScore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char kStateDirectory[] = "quillmere";
+static const char kFileName[] = "best-score";
+// More than any int's digits and a line end: a bigger file is not a score.
+static const ssize_t kMostBytes = 16;
+
+BestScore::BestScore(std::string path) : path(path) {}
+
+std::string BestScore::defaultPath() {
+    // Relative values are to be ignored, as unset ones are.
+    const char *state = getenv("XDG_STATE_HOME");
+    std::string base;
+    if (state != nullptr && state[0] == '/') {
+        base = state;
+    } else {
+        const char *home = getenv("HOME");
+        if (home == nullptr || home[0] != '/')
+            return "";
+        base = std::string(home) + "/.local/state";
+    }
+    return base + "/" + kStateDirectory + "/" + kFileName;
+}
+
+std::string BestScore::fileName() const {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int BestScore::parse(const std::string &text) {
+    std::string digits = text;
+    if (!digits.empty() && digits.back() == '\n')
+        digits.pop_back();
+    if (digits.empty() || digits.size() > 10)
+        return -1;
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value > INT_MAX ? -1 : static_cast<int>(value);
+}
+
+static std::string failure(const std::string &what, const std::string &name) {
+    return what + " " + name + ": " + strerror(errno);
+}
+
+// Every missing directory of the path, made for the player alone.
+static int makeDirectories(const std::string &directory, std::string &why) {
+    for (size_t end = 1; end <= directory.size(); end++) {
+        if (end < directory.size() && directory[end] != '/')
+            continue;
+        const std::string part = directory.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = failure("cannot create", part);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int BestScore::openDirectory(std::string &why) const {
+    if (path.empty()) {
+        why = "neither XDG_STATE_HOME nor HOME names a directory";
+        return -1;
+    }
+    if (makeDirectories(directory(), why) < 0)
+        return -1;
+    const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        why = failure("cannot open", directory());
+    return fd;
+}
+
+// Non-blocking, so that a planted FIFO cannot hang the game; only a small
+// regular file can hold a score.
+static int readBest(int directoryFd, const std::string &name) {
+    const int fd = openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    char text[kMostBytes + 1];
+    ssize_t got = -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostBytes)
+        got = read(fd, text, sizeof text);
+    close(fd);
+    if (got < 0 || got > kMostBytes)
+        return -1;
+    return BestScore::parse(std::string(text, static_cast<size_t>(got)));
+}
+
+// Only one writer holds the lock, so one fixed temporary name will do; one
+// left by a crash is stale.
+static int writeBest(int directoryFd, const std::string &name, int score, std::string &why) {
+    const std::string temporary = "." + name + ".new";
+    unlinkat(directoryFd, temporary.c_str(), 0);
+    const int fd = openat(directoryFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = failure("cannot create", temporary);
+        return -1;
+    }
+    const std::string text = std::to_string(score) + "\n";
+    bool done = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    done = close(fd) == 0 && done;
+    if (!done || renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) != 0) {
+        why = failure("cannot write", name);
+        unlinkat(directoryFd, temporary.c_str(), 0);
+        return -1;
+    }
+    fsync(directoryFd);
+    return 0;
+}
+
+int BestScore::load() const {
+    if (path.empty())
+        return -1;
+    const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int best = readBest(fd, fileName());
+    close(fd);
+    return best;
+}
+
+static std::string parentOf(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BestScore::directory() const { return parentOf(path); }
+
+// Creates nothing, so that a run that saves no score leaves no trace: the
+// nearest directory of the path that exists must be one the player can write.
+int BestScore::check(std::string &why) const {
+    if (path.empty()) {
+        why = "neither XDG_STATE_HOME nor HOME names a directory";
+        return -1;
+    }
+    std::string existing = directory();
+    struct stat info;
+    while (stat(existing.c_str(), &info) != 0) {
+        if (errno != ENOENT || existing == "/" || existing == ".") {
+            why = failure("cannot reach", existing);
+            return -1;
+        }
+        existing = parentOf(existing);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        why = existing + " is not a directory";
+        return -1;
+    }
+    if (lstat(directory().c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        why = directory() + " is a symbolic link";
+        return -1;
+    }
+    if (access(existing.c_str(), W_OK) != 0) {
+        why = failure("cannot write in", existing);
+        return -1;
+    }
+    return 0;
+}
+
+int BestScore::record(int score, int &best, std::string &why) const {
+    best = -1;
+    const int fd = openDirectory(why);
+    if (fd < 0)
+        return BEST_NOT_SAVED;
+    // Two games ending at once must not both read the old best.
+    if (flock(fd, LOCK_EX) != 0) {
+        why = failure("cannot lock", directory());
+        close(fd);
+        return BEST_NOT_SAVED;
+    }
+    const int stored = readBest(fd, fileName());
+    if (stored >= score) {
+        best = stored;
+        close(fd);
+        return BEST_NOT_BEATEN;
+    }
+    const int written = writeBest(fd, fileName(), score, why);
+    close(fd);
+    best = written == 0 ? score : stored;
+    return written == 0 ? BEST_NEW : BEST_NOT_SAVED;
+}
+
+std::string BestScore::exitLine(int score, int best, int result) {
+    const std::string line = "Final score: " + std::to_string(score) + ".";
+    if (result == BEST_NEW)
+        return line + " Best score: " + std::to_string(best) + ", a new best!";
+    if (result == BEST_NOT_BEATEN)
+        return line + " Best score: " + std::to_string(best) + ".";
+    return line + " Best score not saved.";
+}

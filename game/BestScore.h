@@ -1,0 +1,49 @@
+// The best score kept between runs: one decimal number in a file of the
+// player's state directory, only ever raised.
+#ifndef QUILLMERE_BESTSCORE_H
+#define QUILLMERE_BESTSCORE_H
+
+#include <string>
+
+enum BestScoreResult {
+    BEST_NOT_SAVED = -1,
+    BEST_NOT_BEATEN = 0,
+    BEST_NEW = 1,
+};
+
+class BestScore {
+public:
+    explicit BestScore(std::string path);
+
+    // $XDG_STATE_HOME/quillmere/best-score, or ~/.local/state/quillmere/
+    // best-score; empty when neither variable gives an absolute directory.
+    static std::string defaultPath();
+
+    // The stored best, or -1 when there is none: no file, or one that does
+    // not hold a single non-negative decimal number.
+    int load() const;
+
+    // Whether a record could be saved, without creating anything: 0, or -1
+    // with the reason in why.
+    int check(std::string &why) const;
+
+    // Stores score when it beats the stored best (or there is none). best
+    // gets the best score after the call; why gets the reason when the
+    // result is BEST_NOT_SAVED.
+    int record(int score, int &best, std::string &why) const;
+
+    // The text of one file, as load reads it.
+    static int parse(const std::string &text);
+
+    // The line shown when the game has ended.
+    static std::string exitLine(int score, int best, int result);
+
+private:
+    std::string directory() const;
+    std::string fileName() const;
+    int openDirectory(std::string &why) const;
+
+    std::string path;
+};
+
+#endif

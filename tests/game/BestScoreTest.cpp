@@ -1,0 +1,273 @@
+// The best-score file: where it lives, what counts as a score, bad files
+// replaced, the best only ever raised, also by two games ending at once,
+// and an unwritable place reported rather than fatal.
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "BestScore.h"
+#include "FileText.h"
+#include "TestTerminal.h"
+
+namespace {
+
+bool isRegular(const std::string &name) {
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const char *value) : name(name) {
+        const char *old = getenv(name);
+        hadValue = old != nullptr;
+        if (hadValue)
+            previous = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (hadValue)
+            setenv(name, previous.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char *name;
+    bool hadValue;
+    std::string previous;
+};
+
+class BestScoreTest : public ::testing::Test {
+protected:
+    std::string stateDir() const { return dir.path() + "/state/quillmere"; }
+    std::string file() const { return stateDir() + "/best-score"; }
+
+    TempWorkDir dir;
+};
+
+// True once some process waits for a lock on the file with this inode.
+bool someoneWaitsOn(ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    const std::string needle = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(needle) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(BestScorePath, StateHomeFirstThenHomeAndNeverARelativeOne) {
+    const struct {
+        const char *state;
+        const char *home;
+        const char *path;
+    } cases[] = {
+        {"/s", "/h", "/s/quillmere/best-score"},
+        {nullptr, "/h", "/h/.local/state/quillmere/best-score"},
+        {"", "/h", "/h/.local/state/quillmere/best-score"},
+        {"relative", "/h", "/h/.local/state/quillmere/best-score"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {nullptr, "relative", ""},
+    };
+    for (const auto &c : cases) {
+        ScopedEnv state("XDG_STATE_HOME", c.state);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(c.path, BestScore::defaultPath())
+            << "XDG_STATE_HOME=" << (c.state ? c.state : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(BestScoreParse, OneNonNegativeDecimalNumberAndNothingElse) {
+    const struct {
+        const char *text;
+        int value;
+    } cases[] = {
+        {"57", 57},          {"57\n", 57},        {"0", 0},           {"007\n", 7},
+        {"2147483647", INT_MAX}, {"", -1},        {"\n", -1},         {"abc", -1},
+        {"-5", -1},          {"+5", -1},          {" 5", -1},         {"5 ", -1},
+        {"12abc", -1},       {"5\n\n", -1},       {"5\r\n", -1},      {"2147483648", -1},
+        {"99999999999999999999", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.value, BestScore::parse(c.text)) << "'" << c.text << "'";
+}
+
+TEST_F(BestScoreTest, ABadFileCountsAsNoneAndAProperOneReplacesIt) {
+    const struct {
+        const char *name;
+        const char *contents; // null: made by `make` below
+    } cases[] = {
+        {"missing", nullptr}, {"empty", ""},          {"not a number", "many\n"},
+        {"negative", "-12\n"}, {"huge number", "99999999999999999999\n"},
+        {"huge file", nullptr}, {"link to a good file", nullptr}, {"FIFO", nullptr},
+    };
+    const std::string elsewhere = dir.path() + "/elsewhere";
+    writeFile(elsewhere, "99\n");
+    for (const auto &c : cases) {
+        const std::string name = c.name;
+        ASSERT_EQ(0, system(("rm -rf '" + stateDir() + "' && mkdir -p '" + stateDir() + "'").c_str()));
+        if (c.contents != nullptr) {
+            writeFile(file(), c.contents);
+        } else if (name == "huge file") {
+            writeFile(file(), std::string(1 << 20, '7'));
+        } else if (name == "link to a good file") {
+            ASSERT_EQ(0, symlink(elsewhere.c_str(), file().c_str()));
+        } else if (name == "FIFO") {
+            ASSERT_EQ(0, mkfifo(file().c_str(), 0600));
+        }
+        const BestScore best(file());
+        EXPECT_EQ(-1, best.load()) << name;
+        int after = -2;
+        std::string why;
+        EXPECT_EQ(BEST_NEW, best.record(7, after, why)) << name << ": " << why;
+        EXPECT_EQ(7, after) << name;
+        EXPECT_TRUE(isRegular(file())) << name;
+        EXPECT_EQ("7\n", readFile(file())) << name;
+        EXPECT_EQ(7, best.load()) << name;
+    }
+    EXPECT_EQ("99\n", readFile(elsewhere)) << "a link was followed";
+}
+
+TEST_F(BestScoreTest, TheBestIsOnlyRaisedAndTheDirectoriesAreMadeForIt) {
+    const BestScore best(file());
+    std::string why;
+    EXPECT_EQ(0, best.check(why)) << why;
+    EXPECT_NE(0, access(stateDir().c_str(), F_OK)) << "checking made the directory";
+    const struct {
+        int score;
+        int result;
+        int best;
+    } runs[] = {{50, BEST_NEW, 50}, {30, BEST_NOT_BEATEN, 50}, {50, BEST_NOT_BEATEN, 50}, {51, BEST_NEW, 51},
+                {0, BEST_NOT_BEATEN, 51}};
+    for (const auto &run : runs) {
+        int after = -2;
+        EXPECT_EQ(run.result, best.record(run.score, after, why)) << "score " << run.score << ": " << why;
+        EXPECT_EQ(run.best, after) << "score " << run.score;
+        EXPECT_EQ(std::to_string(run.best) + "\n", readFile(file())) << "score " << run.score;
+    }
+    struct stat info;
+    ASSERT_EQ(0, stat(stateDir().c_str(), &info));
+    EXPECT_EQ(0700u, info.st_mode & 0777u);
+    // Nothing but the score is left beside it.
+    EXPECT_EQ("best-score\n", [this] {
+        std::ostringstream names;
+        FILE *list = popen(("ls -A '" + stateDir() + "'").c_str(), "r");
+        char line[256];
+        while (list != nullptr && fgets(line, sizeof line, list) != nullptr)
+            names << line;
+        if (list != nullptr)
+            pclose(list);
+        return names.str();
+    }());
+}
+
+TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
+    writeFile(dir.path() + "/a-file", "");
+    const struct {
+        const char *name;
+        std::string path;
+    } cases[] = {
+        {"no home", ""},
+        {"a file in the way", dir.path() + "/a-file/quillmere/best-score"},
+    };
+    for (const auto &c : cases) {
+        const BestScore best(c.path);
+        std::string why;
+        EXPECT_EQ(-1, best.check(why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        why.clear();
+        int after = -2;
+        EXPECT_EQ(BEST_NOT_SAVED, best.record(12, after, why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(-1, after) << c.name;
+        EXPECT_EQ(-1, best.load()) << c.name;
+    }
+    // A directory where the file should be is neither read nor replaced.
+    ASSERT_EQ(0, system(("mkdir -p '" + file() + "'").c_str()));
+    const BestScore blocked(file());
+    int after = -2;
+    std::string why;
+    EXPECT_EQ(-1, blocked.load());
+    EXPECT_EQ(BEST_NOT_SAVED, blocked.record(12, after, why));
+    EXPECT_FALSE(why.empty());
+}
+
+// One game holds the lock and raises the best while another ends: the other
+// must wait and read the new best, not write its lower score over it.
+TEST_F(BestScoreTest, ASecondWriterWaitsForTheLockAndReadsTheBestAfterIt) {
+    const BestScore best(file());
+    int after = -2;
+    std::string why;
+    ASSERT_EQ(BEST_NEW, best.record(10, after, why)) << why;
+    const int held = open(stateDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    struct stat info;
+    ASSERT_EQ(0, fstat(held, &info));
+
+    int result = -2;
+    int secondBest = -2;
+    std::thread second([&] {
+        std::string reason;
+        result = best.record(50, secondBest, reason);
+    });
+    bool waited = false;
+    for (int i = 0; i < 1000 && !waited; i++) {
+        waited = someoneWaitsOn(info.st_ino);
+        if (!waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    writeFile(file(), "100\n");
+    flock(held, LOCK_UN);
+    close(held);
+    second.join();
+    ASSERT_TRUE(waited) << "the second writer never waited for the lock";
+    EXPECT_EQ(BEST_NOT_BEATEN, result);
+    EXPECT_EQ(100, secondBest);
+    EXPECT_EQ("100\n", readFile(file()));
+}
+
+TEST_F(BestScoreTest, GamesEndingTogetherLeaveTheHighestOfTheirScores) {
+    const BestScore best(file());
+    const int games = 8;
+    pid_t children[games];
+    for (int i = 0; i < games; i++) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            int after = -1;
+            std::string why;
+            _exit(best.record(i + 1, after, why) == BEST_NOT_SAVED ? 1 : 0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ("8\n", readFile(file()));
+}
+
+TEST(BestScoreExitLine, SaysTheScoreTheBestAndANewBest) {
+    EXPECT_EQ("Final score: 57. Best score: 57, a new best!", BestScore::exitLine(57, 57, BEST_NEW));
+    EXPECT_EQ("Final score: 12. Best score: 57.", BestScore::exitLine(12, 57, BEST_NOT_BEATEN));
+    EXPECT_EQ("Final score: 12. Best score not saved.", BestScore::exitLine(12, -1, BEST_NOT_SAVED));
+}
