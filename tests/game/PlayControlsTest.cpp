@@ -48,7 +48,7 @@ TEST_F(PlayControlsTest, TheTitlesPStartsTheGameWithoutPausingIt) {
 }
 
 TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
-    enum Phase { BEFORE_THE_CHARACTER, WITH_THE_CHARACTER, PAUSED };
+    enum Phase { BEFORE_THE_CHARACTER, WITH_THE_CHARACTER, PAUSED, GAME_OVER_BANNER };
     const struct {
         Phase phase;
         const char *name;
@@ -56,6 +56,7 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
         {BEFORE_THE_CHARACTER, "before the character"},
         {WITH_THE_CHARACTER, "with the character"},
         {PAUSED, "paused, with the character"},
+        {GAME_OVER_BANNER, "under the game-over banner"},
     };
     for (const auto &p : phases) {
         // Each phase a run of its own, with its own log.
@@ -65,8 +66,12 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
         ASSERT_EQ(0, game.startUp()) << p.name;
         new PlayControls;
         step();
-        if (p.phase != BEFORE_THE_CHARACTER)
-            restingCharacter();
+        if (p.phase != BEFORE_THE_CHARACTER) {
+            Character *character = restingCharacter();
+            // Gone, the character leaves the banner behind.
+            if (p.phase == GAME_OVER_BANNER)
+                delete character;
+        }
         if (p.phase == PAUSED)
             press('p');
         press('q');
