@@ -35,6 +35,9 @@ GameResult playGame(int seed) {
     EventStep step;
     step.setType("__step__");
     srandom(static_cast<unsigned>(seed));
+    // The title shows a best score if one is kept; none, so that every
+    // machine draws the same bytes.
+    setenv("XDG_STATE_HOME", "/nonexistent/quillmere-bench", 1);
     new GameStart;
     game.runFrame(step);
     ungetch('p');

@@ -133,6 +133,8 @@ void startProcess() {
         abort();
     atexit(removeWorkDir);
     setenv("TERM", "xterm-256color", 1);
+    // The title reads the best score; none, so that every input plays alike.
+    setenv("XDG_STATE_HOME", workDir, 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
     terminal = new Terminal;
