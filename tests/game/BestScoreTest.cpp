@@ -200,6 +200,19 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
         EXPECT_EQ(-1, after) << c.name;
         EXPECT_EQ(-1, best.load()) << c.name;
     }
+    // A directory linked into its place is not followed.
+    ASSERT_EQ(0, system(("mkdir -p '" + dir.path() + "/other' '" + dir.path() + "/state'").c_str()));
+    writeFile(dir.path() + "/other/best-score", "99\n");
+    ASSERT_EQ(0, symlink((dir.path() + "/other").c_str(), stateDir().c_str()));
+    const BestScore linked(file());
+    std::string reason;
+    int kept = -2;
+    EXPECT_EQ(-1, linked.load());
+    EXPECT_EQ(-1, linked.check(reason));
+    EXPECT_EQ(BEST_NOT_SAVED, linked.record(12, kept, reason));
+    EXPECT_EQ("99\n", readFile(dir.path() + "/other/best-score"));
+    ASSERT_EQ(0, unlink(stateDir().c_str()));
+
     // A directory where the file should be is neither read nor replaced.
     ASSERT_EQ(0, system(("mkdir -p '" + file() + "'").c_str()));
     const BestScore blocked(file());
