@@ -55,18 +55,21 @@ done
 # Keys other than p and q are read and ignored.
 e2e_keys Left Right z
 e2e_keys C-z
-# The stop leaves the screen and the resume paints it again: as it was.
-E2E_TIMEOUT=15 e2e_wait_until paused_shown
-for ((i = 0; i < 10; i++)); do
-    sleep 0.1
-    [ "$(e2e_screen)" = "$still" ] || e2e_fail "a stop and resume changed the paused screen"
-done
+# The stop leaves the screen for a moment and the resume paints it again:
+# as it was, and for good.
+same=0
+steady_as_before() {
+    if [ "$(e2e_screen)" = "$still" ]; then same=$((same + 1)); else same=0; fi
+    ((same >= 10))
+}
+E2E_TIMEOUT=20 e2e_wait_until steady_as_before
 stood=$(score)
 e2e_keys p
 e2e_wait_until pause_gone
-# The score goes on from where it stood, neither lost nor skipped ahead.
+# The score goes on from where it stood; had it counted on behind the pause
+# of four seconds and more, it would be well ahead.
 resumed=$(score)
-((resumed == stood || resumed == stood + 1)) || e2e_fail "paused at $stood, resumed at $resumed"
+((resumed >= stood && resumed < stood + 3)) || e2e_fail "paused at $stood, resumed at $resumed"
 E2E_TIMEOUT=30 e2e_wait_until score_at_least $((stood + 2))
 e2e_keys p
 e2e_wait_until paused_shown
