@@ -97,16 +97,20 @@ void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
 
 // Pause is tested again after the input, so a key that pauses withholds
 // that frame's step and one that resumes hands it out: update and step still
-// alternate exactly as if the pause had never been.
+// alternate exactly as if the pause had never been. A paused frame shows the
+// last picture again: drawing the world would move the objects' own
+// animations (a star's form, a token's blink) on.
 void GameManager::runFrame(Event &step) {
     WorldManager &world = WorldManager::getInstance();
     GraphicsManager &graphics = GraphicsManager::getInstance();
-    if (!paused)
-        world.update();
-    world.draw();
-    if (paused)
+    if (paused) {
+        graphics.drawShown();
         graphics.drawString(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2), pauseLine,
                             JUSTIFY_CENTRE, kPauseLineColour);
+    } else {
+        world.update();
+        world.draw();
+    }
     graphics.swapBuffers();
     InputManager::getInstance().getInput();
     if (!paused)

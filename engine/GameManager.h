@@ -33,8 +33,9 @@ public:
     // One frame of the loop without its pacing: world, screen, input, step.
     void runFrame(Event &step);
 
-    // A paused frame is still drawn, shown and paced, and still reads input,
-    // but the world stands still: no update and no step event.
+    // A paused frame still shows the screen, with the pause line, is paced
+    // and reads input, but the world stands still: no update, no drawing
+    // of the objects and no step event.
     void setPaused(bool newPaused);
     bool isPaused() const;
     // The line shown centred on the middle row while paused.

@@ -165,3 +165,11 @@ int GraphicsManager::colorNumFromStr(std::string name) {
             return c.number;
     return -1;
 }
+
+// ncurses keeps the picture it last refreshed to; copying it back is exact,
+// colours and bold included, where the buffer itself was erased.
+int GraphicsManager::drawShown() {
+    if (buffer == nullptr || newscr == nullptr)
+        return -1;
+    return overwrite(newscr, buffer) == ERR ? -1 : 0;
+}

@@ -38,6 +38,10 @@ public:
     // hands in a pseudo-terminal. Takes effect at the next startUp.
     void setTerminal(FILE *output, FILE *input);
 
+    // Draws the picture last shown into the buffer again, so that a frame
+    // can show it without asking the objects to draw.
+    int drawShown();
+
 private:
     GraphicsManager();
     GraphicsManager(const GraphicsManager &) = delete;

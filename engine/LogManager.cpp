@@ -128,9 +128,7 @@ static bool formatRecord(char *record, size_t &used, size_t room, const char *fo
 }
 
 int LogManager::writeLog(const char *format, ...) {
-    if (logFile == nullptr)
-        return 0;
-    if (fileBytes >= rotateAt)
+    if (logFile != nullptr && fileBytes >= rotateAt)
         rotate();
     if (logFile == nullptr)
         return 0;

@@ -2,8 +2,8 @@
 #ifndef QUILLMERE_LOGMANAGER_H
 #define QUILLMERE_LOGMANAGER_H
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "Manager.h"
 

@@ -1,6 +1,7 @@
-// The paused frame on a real screen: drawn and shown with its pause line,
-// input still read, but no world update and no step; and a pause that
-// resumes leaves the world exactly where an unpaused run would be.
+// The paused frame on a real screen: the last picture shown again with the
+// pause line, input still read, but no world update, no drawing and no
+// step; and a pause that resumes leaves the world exactly where an unpaused
+// run would be.
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-// Falls a row in every world update; notes the row at every step, and pauses or
-// resumes on "p" as the game's controls do.
+// Falls a row in every world update and draws a green "#" there; notes the
+// row at every step, and pauses or resumes on "p" as the game's controls do.
 class PauseProbe : public Object {
 public:
     PauseProbe() {
@@ -46,7 +47,10 @@ public:
         }
         return 1;
     }
-    void draw() override { draws++; }
+    void draw() override {
+        draws++;
+        GraphicsManager::getInstance().drawCh(getPosition(), '#', 2);
+    }
 
     int updates = 0;
     int draws = 0;
@@ -90,7 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(GamePauseTest, PausedFrameIsDrawnShownAndReadsKeysButNothingMovesOrSteps) {
+TEST_F(GamePauseTest, PausedFrameShowsTheLastPictureAndReadsKeysButNothingMovesDrawsOrSteps) {
     GameManager &game = GameManager::getInstance();
     game.setPauseLine("PAUSED - test");
     PauseProbe probe;
@@ -105,8 +109,11 @@ TEST_F(GamePauseTest, PausedFrameIsDrawnShownAndReadsKeysButNothingMovesOrSteps)
     EXPECT_EQ(1, probe.updates);
     EXPECT_EQ(std::vector<int>{6}, probe.stepRows);
     EXPECT_EQ(6, probe.getPosition().getY());
-    EXPECT_EQ(4, probe.draws);
+    EXPECT_EQ(1, probe.draws);
     EXPECT_EQ(3, probe.keys);
+    EXPECT_EQ('#', shownGlyph(10, 6));
+    EXPECT_EQ(2, shownPair(10, 6));
+    EXPECT_TRUE(shownBold(10, 6));
     // "PAUSED - test" is 13 wide: centred on column 40 of the middle row.
     const std::string line = "PAUSED - test";
     for (int i = 0; i < 13; i++) {
@@ -122,6 +129,8 @@ TEST_F(GamePauseTest, PausedFrameIsDrawnShownAndReadsKeysButNothingMovesOrSteps)
     EXPECT_EQ(2, probe.updates);
     EXPECT_EQ((std::vector<int>{6, 7}), probe.stepRows);
     EXPECT_EQ(' ', shownGlyph(34, 12)) << "the pause line outlived the pause";
+    EXPECT_EQ('#', shownGlyph(10, 7));
+    EXPECT_EQ(' ', shownGlyph(10, 6));
 }
 
 TEST_F(GamePauseTest, OneRecordOnPausingAndOneOnResuming) {
@@ -144,11 +153,12 @@ TEST_F(GamePauseTest, PausingAndResumingByKeyLeavesUpdatesAndStepsAsIfNoPauseHad
     frame();
     frameWithKey('p');
     frame();
-    // Six frames, two of them paused outright: the key frames share one
-    // update and one step between them, so the world went three frames on.
+    // Six frames, three of them begun paused: the key frames share one
+    // update and one step between them, so the world went three frames on,
+    // and was drawn only in the frames begun unpaused.
     EXPECT_EQ(3, probe.updates);
     EXPECT_EQ((std::vector<int>{6, 7, 8}), probe.stepRows);
     EXPECT_EQ(8, probe.getPosition().getY());
-    EXPECT_EQ(6, probe.draws);
+    EXPECT_EQ(3, probe.draws);
     EXPECT_FALSE(GameManager::getInstance().isPaused());
 }
