@@ -95,6 +95,26 @@ int GameManager::getGameStep() const { return gameStep; }
 
 void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
 
+void GameManager::reset() {
+    gameOver = false;
+    gameStarted = false;
+    gameStep = 0;
+    paused = false;
+    pauseLine = "PAUSED";
+    resetRegistry();
+}
+
+// The world first, while the log still takes its records and the objects can
+// still unregister; the graphics before the log, as in the shut-down.
+void GameManager::resetAll() {
+    WorldManager::getInstance().reset();
+    reset();
+    InputManager::getInstance().reset();
+    GraphicsManager::getInstance().reset();
+    LogManager::getInstance().reset();
+    SignalWatcher::reset();
+}
+
 // Pause is tested again after the input, so a key that pauses withholds
 // that frame's step and one that resumes hands it out: update and step still
 // alternate exactly as if the pause had never been. A paused frame shows the

@@ -41,6 +41,13 @@ public:
     // The line shown centred on the middle row while paused.
     void setPauseLine(std::string line);
 
+    // Not started, not over, not paused, game step 0 and nothing registered.
+    void reset();
+    // Every manager back to its state at start-up, the world emptied through
+    // its objects' own destructors: for a test, a fuzz input or a benchmark
+    // run that starts the engine again in the same process.
+    void resetAll();
+
 private:
     GameManager();
     GameManager(const GameManager &) = delete;

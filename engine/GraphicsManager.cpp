@@ -99,11 +99,35 @@ int GraphicsManager::startUp() {
     return 0;
 }
 
+// The screen is freed, not only left: the next start-up opens a new one, on
+// whatever terminal is set by then.
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
     endwin();
     graphicsStarted = false;
+    freeScreen();
+}
+
+// Drawing after the shut-down (the rest of the frame in which the game ended)
+// meets a null window, which ncurses refuses.
+void GraphicsManager::freeScreen() {
+    if (buffer != nullptr)
+        delwin(buffer);
+    buffer = nullptr;
+    if (screen != nullptr)
+        delscreen(screen);
+    screen = nullptr;
+}
+
+void GraphicsManager::reset() {
+    shutDown();
+    // A start-up that failed after the screen was opened left it behind.
+    freeScreen();
+    vertical = 0;
+    horizontal = 0;
+    setTerminal(stdout, stdin);
+    resetRegistry();
 }
 
 int GraphicsManager::drawCh(Position position, char ch, int colour) {

@@ -42,6 +42,9 @@ public:
     // can show it without asking the objects to draw.
     int drawShown();
 
+    // Shut down, on stdout and stdin again, nothing registered.
+    void reset();
+
 private:
     GraphicsManager();
     GraphicsManager(const GraphicsManager &) = delete;
@@ -50,6 +53,7 @@ private:
     int openScreen();
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
+    void freeScreen();
 
     WINDOW *buffer;
     bool graphicsStarted;

@@ -42,6 +42,11 @@ int InputManager::startUp() {
 
 void InputManager::shutDown() { inputStarted = false; }
 
+void InputManager::reset() {
+    shutDown();
+    resetRegistry();
+}
+
 struct ClickClass {
     mmask_t state;
     MouseActionList action;

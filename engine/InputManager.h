@@ -19,6 +19,9 @@ public:
 
     void getInput();
 
+    // Not started and nothing registered, as at start-up.
+    void reset();
+
 private:
     InputManager();
     InputManager(const InputManager &) = delete;

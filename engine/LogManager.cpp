@@ -173,3 +173,11 @@ char *LogManager::getTimeString() {
 }
 
 bool LogManager::isOpen() const { return logFile != nullptr; }
+
+void LogManager::reset() {
+    shutDown();
+    flushEachWrite = false;
+    rotateAt = ROTATE_AT_BYTES;
+    fileBytes = 0;
+    resetRegistry();
+}

@@ -25,6 +25,10 @@ public:
     static constexpr int64_t ROTATE_AT_BYTES = int64_t(32) << 20;
     void setRotateAt(int64_t bytes);
 
+    // Closes the log and forgets how it was opened and where it rotates, as
+    // at start-up.
+    void reset();
+
 private:
     LogManager();
     LogManager(const LogManager &) = delete;

@@ -26,6 +26,16 @@ int Manager::startUp() {
 
 void Manager::shutDown() { started = false; }
 
+void Manager::resetRegistry() {
+    for (int i = 0; i < eventCount; i++) {
+        eventNames[i].clear();
+        eventList(i).clear();
+    }
+    eventCount = 0;
+    slotRemovals = 0;
+    started = false;
+}
+
 bool Manager::isStarted() {
     if (started) {
         LogManager::getInstance().writeLog("Manager Starts");

@@ -33,6 +33,9 @@ protected:
     // Managers live in static storage and are never deleted through a base pointer.
     ~Manager() = default;
 
+    // Back to the state at start-up: not started, no event names.
+    void resetRegistry();
+
 private:
     int findSlot(const std::string &eventName) const;
     void removeSlot(int slot);

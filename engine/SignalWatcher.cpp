@@ -101,6 +101,12 @@ void SignalWatcher::suspend() {
         repaintAll();
 }
 
+void SignalWatcher::reset() {
+    endingCaught = 0;
+    stopCaught = 0;
+    continueCaught = 0;
+}
+
 void SignalWatcher::endBySignal() {
     const int number = endingCaught;
     if (number == 0)

@@ -21,6 +21,9 @@ public:
     // so the parent sees 128 + n; returns when none was caught.
     static void endBySignal();
 
+    // Forgets every signal caught so far; the handlers stay installed.
+    static void reset();
+
 private:
     static void onEnding(int signal);
     static void onStop(int signal);

@@ -11,12 +11,10 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
+#include "Box.h"
+#include "Player.h"
+#include "PowerHolder.h"
 #include "utility.h"
-
-// The contact rules are the one place where the engine knows the game's kinds.
-#include "Character.h"
-#include "PowerUp.h"
-#include "WallBox.h"
 
 WorldManager::WorldManager()
     : allObjects(), markedForDelete(), checkX(0), checkY(0), otherX(0), otherY(0), checkRadius(0), otherRadius(0) {}
@@ -117,6 +115,33 @@ void WorldManager::deleteMarked() {
             delete doomed;
     }
     markedForDelete.clear();
+}
+
+static bool holds(const ObjectList &list, const Object *object) {
+    for (int i = 0; i < list.getCount(); i++)
+        if (list.getEntry(i) == object)
+            return true;
+    return false;
+}
+
+// Objects are deleted as in play, so that they leave the registries too; one
+// may leave another behind (the player its game-over screen), so the world
+// is emptied in rounds, and whatever is still left after them is forgotten.
+void WorldManager::reset() {
+    const int kRounds = 16;
+    for (int round = 0; round < kRounds && (allObjects.getCount() > 0 || markedForDelete.getCount() > 0); round++) {
+        ObjectList doomed = markedForDelete;
+        for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
+            if (!holds(markedForDelete, it.currentObject()))
+                doomed.insert(it.currentObject());
+        markedForDelete.clear();
+        for (ObjectListIterator it(&doomed); !it.isDone(); it.next())
+            delete it.currentObject();
+    }
+    while (allObjects.getCount() > 0)
+        removeObject(allObjects.getEntry(0));
+    markedForDelete.clear();
+    resetRegistry();
 }
 
 void WorldManager::moveAll() {
@@ -248,8 +273,8 @@ bool WorldManager::checkCollision(Object *object, Position) {
             if ((5 * horizontal) / 12 <= checkX && checkX <= (7 * horizontal) / 12)
                 checkRadius += 3;
             otherRadius = other->getCollisionValue();
-            if (withinReach()) {
-                Character *player = static_cast<Character *>(other);
+            Player *player = withinReach() ? dynamic_cast<Player *>(other) : nullptr;
+            if (player != nullptr) {
                 if (player->getPower() == POWER_SHIELD || player->getPower() == POWER_SUPER)
                     return true;
                 player->playerDie();
@@ -258,9 +283,11 @@ bool WorldManager::checkCollision(Object *object, Position) {
             otherX = other->getPosition().getX();
             otherY = other->getPosition().getY();
             otherRadius = other->getCollisionValue();
-            if (withinReach()) {
-                const int power = static_cast<PowerUp *>(object)->getPower();
-                static_cast<Character *>(other)->setPower(power);
+            const PowerHolder *token = withinReach() ? dynamic_cast<PowerHolder *>(object) : nullptr;
+            Player *player = token != nullptr ? dynamic_cast<Player *>(other) : nullptr;
+            if (player != nullptr) {
+                const int power = token->getPower();
+                player->setPower(power);
                 if (power == POWER_DOUBLE_SCORE)
                     GameManager::getInstance().setGameStep(15);
                 return true;
@@ -268,9 +295,12 @@ bool WorldManager::checkCollision(Object *object, Position) {
         } else {
             otherX = other->getPosition().getX();
             otherY = other->getPosition().getY();
-            const WallBox *box = static_cast<WallBox *>(other);
-            if (otherY <= checkY && checkY <= otherY + box->getHeight() && otherX <= checkX &&
-                checkX <= otherX + box->getWidth())
+            // The corner tests first: the box's size is needed only once the
+            // player is below and right of its corner.
+            if (otherY > checkY || otherX > checkX)
+                continue;
+            const Box *box = dynamic_cast<Box *>(other);
+            if (box != nullptr && checkY <= otherY + box->getHeight() && checkX <= otherX + box->getWidth())
                 return true;
         }
     }

@@ -38,6 +38,10 @@ public:
     int moveObject(Object *object, Position where);
     bool checkCollision(Object *object, Position where);
 
+    // Deletes every object, marked or listed, and forgets the rest of the
+    // world's state, as at start-up.
+    void reset();
+
 private:
     WorldManager();
     WorldManager(const WorldManager &) = delete;

@@ -4,6 +4,7 @@
 #define QUILLMERE_CHARACTER_H
 
 #include "Object.h"
+#include "Player.h"
 
 class EventKeyboard;
 
@@ -15,14 +16,7 @@ enum CharacterState {
     DYING = 4,
 };
 
-enum Power {
-    POWER_NONE = -1,
-    POWER_DOUBLE_SCORE = 0,
-    POWER_SHIELD = 1,
-    POWER_SUPER = 2,
-};
-
-class Character : public Object {
+class Character : public Object, public Player {
 public:
     Character();
     ~Character() override;
@@ -33,9 +27,9 @@ public:
     void kbd(EventKeyboard *k);
     void jump(int d);
     void step();
-    void setPower(int p);
-    int getPower() const;
-    void playerDie();
+    void setPower(int p) override;
+    int getPower() const override;
+    void playerDie() override;
 
     int getState() const;
     int getDirection() const;

@@ -3,10 +3,11 @@
 #define QUILLMERE_POWERUP_H
 
 #include "Object.h"
+#include "PowerHolder.h"
 
 class EventCollision;
 
-class PowerUp : public Object {
+class PowerUp : public Object, public PowerHolder {
 public:
     PowerUp();
     ~PowerUp() override;
@@ -16,7 +17,7 @@ public:
     void out();
     void onCollision(EventCollision *c);
     void step();
-    int getPower() const;
+    int getPower() const override;
     void drawE();
 
     bool isCaught() const;

@@ -2,9 +2,10 @@
 #ifndef QUILLMERE_WALLBOX_H
 #define QUILLMERE_WALLBOX_H
 
+#include "Box.h"
 #include "Enemy.h"
 
-class WallBox : public Enemy {
+class WallBox : public Enemy, public Box {
 public:
     WallBox(int initHeight, float speed);
     ~WallBox() override;
@@ -14,8 +15,8 @@ public:
     void onCollision(EventCollision *c) override;
     void out() override;
 
-    int getWidth() const;
-    int getHeight() const;
+    int getWidth() const override;
+    int getHeight() const override;
 
 private:
     int width;

@@ -36,8 +36,10 @@ std::vector<Object *> walk(const ObjectList &list) {
 } // namespace
 
 TEST_F(ObjectListLog, InsertRecordsOnlyAtCounts100And300And499ThenRefusesWhenFull) {
-    // A list of 5000 pointers does not belong on the stack.
+    // A list of 5000 pointers does not belong on the stack; being static, it
+    // is emptied first for a repeated run.
     static ObjectList list;
+    list.clear();
     for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
         ASSERT_EQ(0, list.insert(fake(i))) << "insert #" << i;
     EXPECT_TRUE(list.isFull());
@@ -57,6 +59,7 @@ TEST_F(ObjectListLog, InsertRecordsOnlyAtCounts100And300And499ThenRefusesWhenFul
 
 TEST_F(ObjectListLog, RemovalAnswersAndRecords) {
     static ObjectList list;
+    list.clear();
     EXPECT_EQ(0, list.remove(fake(0)));
     list.insert(fake(0));
     EXPECT_EQ(-1, list.remove(fake(1)));
@@ -71,6 +74,7 @@ TEST_F(ObjectListLog, RemovalAnswersAndRecords) {
 
 TEST_F(ObjectListLog, RemovalTakesTheFirstEqualEntryAndKeepsTheOrder) {
     static ObjectList list;
+    list.clear();
     for (int i : {0, 1, 2, 1, 3})
         list.insert(fake(i));
     EXPECT_EQ(1, list.remove(fake(1)));
@@ -84,6 +88,7 @@ TEST_F(ObjectListLog, RemovalTakesTheFirstEqualEntryAndKeepsTheOrder) {
 
 TEST(ObjectList, CopyIsIndependentOfTheOriginal) {
     static ObjectList original;
+    original.clear();
     original.insert(fake(0));
     original.insert(fake(1));
     static ObjectList copy;
@@ -96,6 +101,7 @@ TEST(ObjectList, CopyIsIndependentOfTheOriginal) {
 
 TEST(ObjectListIterator, WalkRereadsTheLiveCount) {
     static ObjectList list;
+    list.clear();
     list.insert(fake(0));
     list.insert(fake(1));
     std::vector<Object *> seen;

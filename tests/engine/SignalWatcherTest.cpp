@@ -23,10 +23,15 @@ TEST(SignalWatcher, NothingCaughtLeavesNothingToEndWith) {
 }
 
 TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
-    signal(SIGHUP, SIG_IGN);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before = {};
+    sigaction(SIGHUP, &ignore, &before);
     SignalWatcher::install();
     raise(SIGHUP);
     EXPECT_EQ(SignalWatcher::endingSignal(), 0);
+    // The later tests, and their children, want the hang-up caught again.
+    sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
