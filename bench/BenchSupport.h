@@ -26,7 +26,8 @@
 // its count is what the terminal would have been sent.
 class BenchTerminal {
 public:
-    BenchTerminal(int columns, int rows) : master(-1), slave(-1), running(true), received(0) {
+    BenchTerminal(int columns, int rows)
+        : master(-1), slave(-1), output(nullptr), input(nullptr), running(true), received(0) {
         winsize size = {};
         size.ws_col = static_cast<unsigned short>(columns);
         size.ws_row = static_cast<unsigned short>(rows);
@@ -37,7 +38,9 @@ public:
         setenv("TERM", term != nullptr ? term : "screen-256color", 1);
         unsetenv("LINES");
         unsetenv("COLUMNS");
-        GraphicsManager::getInstance().setTerminal(fdopen(dup(slave), "w"), fdopen(dup(slave), "r"));
+        output = fdopen(dup(slave), "w");
+        input = fdopen(dup(slave), "r");
+        attach();
         drainer = std::thread([this] { drain(); });
     }
     ~BenchTerminal() {
@@ -47,6 +50,8 @@ public:
     BenchTerminal(const BenchTerminal &) = delete;
     BenchTerminal &operator=(const BenchTerminal &) = delete;
 
+    // Hands the terminal to the graphics manager again, as after its reset.
+    void attach() { GraphicsManager::getInstance().setTerminal(output, input); }
     bool startScreen() {
         return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
     }
@@ -67,6 +72,8 @@ private:
 
     int master;
     int slave;
+    FILE *output;
+    FILE *input;
     std::atomic<bool> running;
     std::atomic<long long> received;
     std::thread drainer;

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <curses.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "BenchSupport.h"
@@ -28,6 +27,19 @@ struct GameResult {
     int frames;
     double seconds;
 };
+
+// Every game starts from the engine's reset and its own start-up, as the
+// game does, on the terminal this process drains and counts. The start-up's
+// bytes are drained before the count begins.
+bool startGame() {
+    GameManager &game = GameManager::getInstance();
+    game.resetAll();
+    terminal->attach();
+    if (game.startUp() != 0)
+        return false;
+    usleep(50000);
+    return true;
+}
 
 // Plays one game, until game over or for kFrames frames.
 GameResult playGame(int seed) {
@@ -52,36 +64,18 @@ GameResult playGame(int seed) {
     return {frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
-// Each game runs in a child process: it starts from the same empty world and
-// fresh managers, and a game over ends only the child. Its output still goes
-// to the terminal this process drains and counts.
-bool playInChild(int seed, GameResult &result) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        result = playGame(seed);
-        const bool sent = write(channel[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool received = child > 0 && read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
-    close(channel[0]);
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void ScriptedGame(benchmark::State &state) {
     const int seed = static_cast<int>(state.range(0));
     GameResult result = {0, 0};
     long long bytes = 0;
     for (auto _ : state) {
+        if (!startGame()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
         const long long before = terminal->bytesReceived();
-        if (!playInChild(seed, result) || result.frames == 0) {
+        result = playGame(seed);
+        if (result.frames == 0) {
             state.SkipWithError("the game did not run");
             return;
         }
@@ -102,8 +96,5 @@ BENCHMARK(ScriptedGame)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseManualTime()-
 // QUILLMERE_BENCH_SIZE and QUILLMERE_BENCH_TERM pick another terminal, as
 // for the frame benchmark.
 int main(int argc, char **argv) {
-    return runScreenBenchmarks(argc, argv, [](BenchTerminal &screen) {
-        terminal = &screen;
-        GameManager::getInstance().setGameStep(30);
-    });
+    return runScreenBenchmarks(argc, argv, [](BenchTerminal &screen) { terminal = &screen; });
 }

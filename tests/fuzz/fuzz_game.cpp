@@ -1,7 +1,7 @@
 // libFuzzer target: an arbitrary byte stream played into the running game as
 // keys, mouse reports and terminal resizes over many frames, on a screen of
-// fuzzed size. The managers start once per process; each input gets a fresh
-// log, screen and world, so coverage feedback stays in this one process.
+// fuzzed size. Each input starts the managers afresh after the engine's own
+// reset (log, screen, world), so coverage feedback stays in this one process.
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -20,12 +20,6 @@
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
-#include "InputManager.h"
-#include "LogManager.h"
-#include "Object.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
-#include "WorldManager.h"
 
 namespace {
 
@@ -70,7 +64,9 @@ public:
         size.ws_col = static_cast<unsigned short>(columns);
         size.ws_row = static_cast<unsigned short>(rows);
         ioctl(master, TIOCSWINSZ, &size);
-        resizeterm(rows, columns);
+        // Between inputs there is no screen; the next one reads the size.
+        if (stdscr != nullptr)
+            resizeterm(rows, columns);
     }
 
     FILE *out;
@@ -138,46 +134,18 @@ void startProcess() {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     terminal = new Terminal;
-    GraphicsManager::getInstance().setTerminal(terminal->out, terminal->in);
-    if (inWorkDir([] { return GameManager::getInstance().startUp(); }) != 0)
-        abort();
 }
 
-// Whatever the last input left: objects destroyed may create others (the
-// player leaves a game-over screen), so the world is emptied in rounds.
-void emptyWorld() {
-    WorldManager &world = WorldManager::getInstance();
-    for (int round = 0; round < 16 && world.getObjectCount() > 0; round++) {
-        const ObjectList all = world.getAllObjects();
-        for (ObjectListIterator it(&all); !it.isDone(); it.next())
-            world.markForDelete(it.currentObject());
-        world.update();
-    }
-    if (world.getObjectCount() > 0) {
-        fprintf(stderr, "the world kept %d objects through 16 rounds of deletion\n", world.getObjectCount());
-        abort();
-    }
-}
-
+// Whatever the last input left is undone by the reset; the screen then opens
+// at the input's size, as the game's own start-up opens it.
 void startInput(int columns, int rows, unsigned seed) {
-    LogManager &log = LogManager::getInstance();
-    GraphicsManager &graphics = GraphicsManager::getInstance();
-    InputManager &input = InputManager::getInstance();
-    emptyWorld();
-    log.shutDown();
-    inWorkDir([&log] {
-        log.startUp(false);
-        return 0;
-    });
-    graphics.shutDown();
-    if (graphics.getBuffer() != nullptr)
-        delwin(graphics.getBuffer());
+    GameManager &game = GameManager::getInstance();
+    game.resetAll();
     terminal->resize(columns, rows);
-    flushinp();
-    if (graphics.startUp() != 0 || input.startUp() != 0)
+    GraphicsManager::getInstance().setTerminal(terminal->out, terminal->in);
+    if (inWorkDir([&game] { return game.startUp(); }) != 0)
         abort();
-    WorldManager::getInstance().startUp();
-    GameManager::getInstance().setGameStep(30);
+    flushinp();
     srandom(seed);
     new GameStart;
 }
@@ -231,7 +199,7 @@ int applyOp(Reader &in) {
     return (op - 0xbf) * 8;
 }
 
-bool gameEnded() { return !LogManager::getInstance().isOpen(); }
+bool gameEnded() { return GameManager::getInstance().getGameOver(); }
 
 } // namespace
 
