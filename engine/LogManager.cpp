@@ -2,7 +2,6 @@
 #include "LogManager.h"
 
 #include <cstdarg>
-#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -11,7 +10,8 @@
 static const char kLogName[] = "quillmere.log";
 static const char kOldLogName[] = "quillmere.log.1";
 
-LogManager::LogManager() : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0) {}
+LogManager::LogManager()
+    : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0), formatter() {}
 
 LogManager &LogManager::getInstance() {
     static LogManager instance;
@@ -66,92 +66,24 @@ void LogManager::shutDown() {
     logFile = nullptr;
 }
 
-// Appends text to a record being built; false when it would not fit.
-static bool appendText(char *record, size_t &used, size_t room, const char *text) {
-    const size_t length = strlen(text);
-    if (used + length > room)
-        return false;
-    memcpy(record + used, text, length);
-    used += length;
-    return true;
-}
-
-// Decimal digits of value, as "%d" would print them, into text (at least 12 bytes).
-static void formatInt(char *text, int value) {
-    char digits[12];
-    int n = 0;
-    long long rest = value;
-    const bool negative = rest < 0;
-    if (negative)
-        rest = -rest;
-    do {
-        digits[n++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    if (negative)
-        *text++ = '-';
-    while (n > 0)
-        *text++ = digits[--n];
-    *text = '\0';
-}
-
-// The records use only %d and %s. Formatting those in place and writing the
-// record in one unlocked call costs a fraction of vfprintf and three fputs;
-// any other format, or a record too long for the room, falls back to stdio.
-static bool formatRecord(char *record, size_t &used, size_t room, const char *format, va_list args) {
-    const char *f = format;
-    for (;;) {
-        const char *mark = strchrnul(f, '%');
-        const size_t length = static_cast<size_t>(mark - f);
-        if (used + length > room)
-            return false;
-        memcpy(record + used, f, length);
-        used += length;
-        if (*mark == '\0')
-            return true;
-        char number[16];
-        const char *text = nullptr;
-        if (mark[1] == 'd') {
-            formatInt(number, va_arg(args, int));
-            text = number;
-        } else if (mark[1] == 's') {
-            text = va_arg(args, const char *);
-            if (text == nullptr)
-                return false;
-        } else {
-            return false;
-        }
-        if (!appendText(record, used, room, text))
-            return false;
-        f = mark + 2;
-    }
-}
-
+// Each record goes out in one unlocked write: the log is the process's own
+// and written from one thread only.
 int LogManager::writeLog(const char *format, ...) {
     if (logFile != nullptr && fileBytes >= rotateAt)
         rotate();
     if (logFile == nullptr)
         return 0;
     const char *stamp = getTimeString();
-    char record[512];
-    size_t used = 0;
     va_list args;
     va_start(args, format);
-    bool built = appendText(record, used, sizeof record, "Message: ") &&
-                 formatRecord(record, used, sizeof record, format, args) &&
-                 appendText(record, used, sizeof record, stamp) && appendText(record, used, sizeof record, "\r\n");
+    const bool inPlace = formatter.buildInPlace(stamp, format, args);
     va_end(args);
-    if (built) {
-        fileBytes += static_cast<int64_t>(fwrite_unlocked(record, 1, used, logFile));
-    } else {
-        fputs("Message: ", logFile);
+    if (!inPlace) {
         va_start(args, format);
-        const int length = vfprintf(logFile, format, args);
+        formatter.buildWithVsnprintf(stamp, format, args);
         va_end(args);
-        fputs(stamp, logFile);
-        fputs("\r\n", logFile);
-        fileBytes += static_cast<int64_t>(strlen("Message: ") + strlen(stamp) + 2) + (length > 0 ? length : 0);
     }
+    fileBytes += static_cast<int64_t>(fwrite_unlocked(formatter.data(), 1, formatter.size(), logFile));
     if (flushEachWrite)
         fflush(logFile);
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "LogRecordFormatter.h"
 #include "Manager.h"
 
 class LogManager : public Manager {
@@ -38,6 +39,7 @@ private:
     FILE *logFile;
     int64_t rotateAt;
     int64_t fileBytes;
+    LogRecordFormatter formatter;
 
     void rotate();
 };

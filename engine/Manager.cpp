@@ -1,20 +1,12 @@
 // The manager base and its interest registry.
 #include "Manager.h"
 
-#include <new>
-
 #include "Event.h"
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
 
-Manager::Manager() : eventCount(0), listsBuilt(0), slotRemovals(0), started(false) {}
-
-ObjectList &Manager::eventList(int slot) { return *std::launder(reinterpret_cast<ObjectList *>(eventListRoom[slot])); }
-
-const ObjectList &Manager::eventList(int slot) const {
-    return *std::launder(reinterpret_cast<const ObjectList *>(eventListRoom[slot]));
-}
+Manager::Manager() : eventCount(0), eventLists(), slotRemovals(0), started(false) {}
 
 bool Manager::isValid(std::string) { return false; }
 
@@ -66,12 +58,8 @@ int Manager::registerInterest(Object *object, std::string eventName) {
         log.writeLog("Event(%s) list is full", eventName.c_str());
         return 0;
     }
-    if (eventCount == listsBuilt) {
-        new (eventListRoom[listsBuilt]) ObjectList;
-        listsBuilt++;
-    }
     eventNames[eventCount] = eventName;
-    eventList(eventCount).clear();
+    eventLists.use(eventCount).clear();
     eventList(eventCount).insert(object);
     log.writeLog("INSERT:event#%d, event_name is %s, obj#%d, ", eventCount, eventName.c_str(),
                  eventList(eventCount).getCount());

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "ObjectList.h"
+#include "RegistryLists.h"
 
 class Event;
 class Object;
-
-const int EVENT_SLOT_CAPACITY = 100;
 
 class Manager {
 public:
@@ -39,16 +38,12 @@ protected:
 private:
     int findSlot(const std::string &eventName) const;
     void removeSlot(int slot);
-    ObjectList &eventList(int slot);
-    const ObjectList &eventList(int slot) const;
+    ObjectList &eventList(int slot) { return eventLists.at(slot); }
+    const ObjectList &eventList(int slot) const { return eventLists.at(slot); }
 
     int eventCount;
     std::string eventNames[EVENT_SLOT_CAPACITY];
-    // The lists are built as their slots first come into use: building all
-    // 100 up front would write to 100 pages, 40 KB apart, in every manager.
-    // Slots are used from the lowest, so those below listsBuilt are built.
-    alignas(ObjectList) unsigned char eventListRoom[EVENT_SLOT_CAPACITY][sizeof(ObjectList)];
-    int listsBuilt;
+    RegistryLists eventLists;
     // Counts removed slots, so that a delivery need only look again at its
     // slot's name after a handler has removed one.
     int slotRemovals;

@@ -10,6 +10,7 @@
 #include "GameManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "TypeIndex.h"
 #include "WorldManager.h"
 
 Object::Object()
@@ -27,21 +28,9 @@ Object::~Object() {
 void Object::setType(std::string newType) {
     const int oldType = typeNumberValue;
     type = newType;
-    typeNumberValue = typeNumber(type);
+    typeNumberValue = TypeIndex::numberOf(type);
     if (listedInWorld && typeNumberValue != oldType)
         WorldManager::getInstance().retype(this, oldType);
-}
-
-// A dozen types at most, so a list searched in order will do; the empty type
-// of a new object is number 0.
-int Object::typeNumber(const std::string &kind) {
-    static std::vector<std::string> known(1);
-    const int count = static_cast<int>(known.size());
-    for (int i = 0; i < count; i++)
-        if (known[i] == kind)
-            return i;
-    known.push_back(kind);
-    return count;
 }
 
 const std::string &Object::getType() const { return type; }

@@ -26,9 +26,7 @@ public:
 
     void setType(std::string newType);
     const std::string &getType() const;
-    // Each distinct type string is given a number once; the world keeps its
-    // objects by type number, so that the contact rules find theirs at once.
-    static int typeNumber(const std::string &kind);
+    // The type's number in the world's type index, kept with the string.
     int getTypeNumber() const { return typeNumberValue; }
 
     void setPosition(Position newPosition);
@@ -76,9 +74,8 @@ private:
     float yVelocity;
     float yVelocityCarry;
     int collisionValue;
-    // For the world's count of solid objects by cell, which spares a moving
-    // object a walk over the whole world whenever its target cell is free:
-    // whether it is in the world's list, and its bucket there (-1 for none).
+    // The world's notes for its indexes: whether the object is in its list,
+    // and the cell bucket its solid-cell index counts it in (-1 for none).
     friend class WorldManager;
     bool listedInWorld;
     int solidBucket;

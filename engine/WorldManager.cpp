@@ -2,8 +2,7 @@
 // movement with collision events, and the contact rules of the game.
 #include "WorldManager.h"
 
-#include <algorithm>
-
+#include "Box.h"
 #include "Event.h"
 #include "EventCollision.h"
 #include "GameManager.h"
@@ -11,7 +10,6 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
-#include "Box.h"
 #include "Player.h"
 #include "PowerHolder.h"
 #include "utility.h"
@@ -36,68 +34,28 @@ int WorldManager::insertObject(Object *object) {
             return 0;
     const int result = allObjects.insert(object);
     if (result == 0) {
-        membersOf(object->getTypeNumber()).push_back(object);
+        byType.add(object);
         object->listedInWorld = true;
         recount(object);
     }
     return result;
 }
 
-static void forget(std::vector<Object *> &members, const Object *object) {
-    const auto found = std::find(members.begin(), members.end(), object);
-    if (found != members.end())
-        members.erase(found);
-}
-
-std::vector<Object *> &WorldManager::membersOf(int type) {
-    if (type >= static_cast<int>(membersByType.size()))
-        membersByType.resize(type + 1);
-    return membersByType[type];
-}
-
 int WorldManager::removeObject(Object *object) {
     const int result = allObjects.remove(object);
     if (result == 1) {
-        forget(membersOf(object->getTypeNumber()), object);
+        byType.remove(object);
         object->listedInWorld = false;
         recount(object);
     }
     return result;
 }
 
-int WorldManager::cellBucket(Position where) {
-    const unsigned x = static_cast<unsigned>(where.getX()) & 31u;
-    const unsigned y = static_cast<unsigned>(where.getY()) & 16383u;
-    return static_cast<int>(y << 5 | x);
-}
-
 void WorldManager::recount(Object *object) {
-    const int wanted = object->listedInWorld && object->isSolid() ? cellBucket(object->getPosition()) : -1;
-    if (wanted == object->solidBucket)
-        return;
-    if (object->solidBucket >= 0)
-        solidCells[object->solidBucket]--;
-    if (wanted >= 0)
-        solidCells[wanted]++;
-    object->solidBucket = wanted;
+    solidCells.place(object->solidBucket, object->listedInWorld && object->isSolid(), object->getPosition());
 }
 
-// An object takes its type just after it joins the world, as the last entry;
-// any other that changes type has its new type's members gathered again.
-void WorldManager::retype(Object *object, int oldType) {
-    forget(membersOf(oldType), object);
-    const int type = object->getTypeNumber();
-    std::vector<Object *> &members = membersOf(type);
-    const int count = allObjects.getCount();
-    if (count > 0 && allObjects.getEntry(count - 1) == object) {
-        members.push_back(object);
-        return;
-    }
-    members.clear();
-    for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
-        if (it.currentObject()->getTypeNumber() == type)
-            members.push_back(it.currentObject());
-}
+void WorldManager::retype(Object *object, int oldType) { byType.retype(object, oldType, allObjects); }
 
 int WorldManager::markForDelete(Object *object) {
     for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next())
@@ -141,6 +99,8 @@ void WorldManager::reset() {
     while (allObjects.getCount() > 0)
         removeObject(allObjects.getEntry(0));
     markedForDelete.clear();
+    byType.clear();
+    solidCells.clear();
     resetRegistry();
 }
 
@@ -186,8 +146,7 @@ int WorldManager::getMarkedCount() const { return markedForDelete.getCount(); }
 
 ObjectList WorldManager::isCollision(Object *object, Position where) {
     ObjectList hits;
-    const int bucket = cellBucket(where);
-    if (solidCells[bucket] - (object->solidBucket == bucket ? 1 : 0) == 0)
+    if (!solidCells.mayHoldAnother(where, object->solidBucket))
         return hits;
     for (ObjectListIterator it(&allObjects); !it.isDone(); it.next()) {
         Object *other = it.currentObject();
@@ -237,72 +196,78 @@ bool WorldManager::withinReach() const {
 }
 
 // Which rule can apply is decided by the caller's type alone, so it is found
-// once, and the walk only tests each entry for the one type that rule needs.
-enum ContactRule { RULE_NONE, RULE_ENEMY, RULE_POWERUP, RULE_WALLBOX };
-
+// once, and the walk only visits the entries of the one type that rule needs:
+// the type index holds them in world order. The rules add no objects.
 bool WorldManager::checkCollision(Object *object, Position) {
-    static const int kEnemy = Object::typeNumber("enemy");
-    static const int kPowerUp = Object::typeNumber("powerup");
-    static const int kPlayer = Object::typeNumber("player");
-    static const int kWallBox = Object::typeNumber("WallBox");
+    static const int kEnemy = TypeIndex::numberOf("enemy");
+    static const int kPowerUp = TypeIndex::numberOf("powerup");
+    static const int kPlayer = TypeIndex::numberOf("player");
+    static const int kWallBox = TypeIndex::numberOf("WallBox");
     const Position at = object->getPosition();
     checkX = at.getX();
     checkY = at.getY();
     checkRadius = object->getCollisionValue();
-    ContactRule rule = RULE_NONE;
     const int type = object->getTypeNumber();
-    if (type == kEnemy)
-        rule = RULE_ENEMY;
-    else if (type == kPowerUp)
-        rule = RULE_POWERUP;
-    else if (type == kPlayer)
-        rule = RULE_WALLBOX;
-    if (rule == RULE_NONE)
+    if (type != kEnemy && type != kPowerUp && type != kPlayer)
         return false;
-    // Of all the world's entries the rule acts only on those of one type; its
-    // members are those entries in the same order. The rules add no objects.
-    const std::vector<Object *> &members = membersOf(rule == RULE_WALLBOX ? kWallBox : kPlayer);
-    for (size_t i = 0; i < members.size(); i++) {
-        Object *other = members[i];
+    const std::vector<Object *> &others = byType.membersOf(type == kPlayer ? kWallBox : kPlayer);
+    for (size_t i = 0; i < others.size(); i++) {
+        Object *other = others[i];
         if (other == object)
             continue;
-        if (rule == RULE_ENEMY) {
-            otherX = other->getPosition().getX();
-            otherY = other->getPosition().getY();
-            const int horizontal = GraphicsManager::getInstance().getHorizontal();
-            if ((5 * horizontal) / 12 <= checkX && checkX <= (7 * horizontal) / 12)
-                checkRadius += 3;
-            otherRadius = other->getCollisionValue();
-            Player *player = withinReach() ? dynamic_cast<Player *>(other) : nullptr;
-            if (player != nullptr) {
-                if (player->getPower() == POWER_SHIELD || player->getPower() == POWER_SUPER)
-                    return true;
-                player->playerDie();
-            }
-        } else if (rule == RULE_POWERUP) {
-            otherX = other->getPosition().getX();
-            otherY = other->getPosition().getY();
-            otherRadius = other->getCollisionValue();
-            const PowerHolder *token = withinReach() ? dynamic_cast<PowerHolder *>(object) : nullptr;
-            Player *player = token != nullptr ? dynamic_cast<Player *>(other) : nullptr;
-            if (player != nullptr) {
-                const int power = token->getPower();
-                player->setPower(power);
-                if (power == POWER_DOUBLE_SCORE)
-                    GameManager::getInstance().setGameStep(15);
-                return true;
-            }
-        } else {
-            otherX = other->getPosition().getX();
-            otherY = other->getPosition().getY();
-            // The corner tests first: the box's size is needed only once the
-            // player is below and right of its corner.
-            if (otherY > checkY || otherX > checkX)
-                continue;
-            const Box *box = dynamic_cast<Box *>(other);
-            if (box != nullptr && checkY <= otherY + box->getHeight() && checkX <= otherX + box->getWidth())
-                return true;
-        }
+        bool met = false;
+        if (type == kEnemy)
+            met = enemyMeetsPlayer(other);
+        else if (type == kPowerUp)
+            met = powerUpMeetsPlayer(object, other);
+        else
+            met = playerInsideBox(other);
+        if (met)
+            return true;
     }
     return false;
+}
+
+// A touch kills an unprotected player and the walk goes on; a protected one
+// ends it. The middle band's extra reach adds up over the players met.
+bool WorldManager::enemyMeetsPlayer(Object *other) {
+    otherX = other->getPosition().getX();
+    otherY = other->getPosition().getY();
+    const int horizontal = GraphicsManager::getInstance().getHorizontal();
+    if ((5 * horizontal) / 12 <= checkX && checkX <= (7 * horizontal) / 12)
+        checkRadius += 3;
+    otherRadius = other->getCollisionValue();
+    Player *player = withinReach() ? dynamic_cast<Player *>(other) : nullptr;
+    if (player == nullptr)
+        return false;
+    if (player->getPower() == POWER_SHIELD || player->getPower() == POWER_SUPER)
+        return true;
+    player->playerDie();
+    return false;
+}
+
+bool WorldManager::powerUpMeetsPlayer(Object *object, Object *other) {
+    otherX = other->getPosition().getX();
+    otherY = other->getPosition().getY();
+    otherRadius = other->getCollisionValue();
+    const PowerHolder *token = withinReach() ? dynamic_cast<PowerHolder *>(object) : nullptr;
+    Player *player = token != nullptr ? dynamic_cast<Player *>(other) : nullptr;
+    if (player == nullptr)
+        return false;
+    const int power = token->getPower();
+    player->setPower(power);
+    if (power == POWER_DOUBLE_SCORE)
+        GameManager::getInstance().setGameStep(15);
+    return true;
+}
+
+// The corner tests first: the box's size is needed only once the player is
+// below and right of its top-left corner. All bounds are inclusive.
+bool WorldManager::playerInsideBox(Object *other) {
+    otherX = other->getPosition().getX();
+    otherY = other->getPosition().getY();
+    if (otherY > checkY || otherX > checkX)
+        return false;
+    const Box *box = dynamic_cast<Box *>(other);
+    return box != nullptr && checkY <= otherY + box->getHeight() && checkX <= otherX + box->getWidth();
 }

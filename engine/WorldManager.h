@@ -4,11 +4,12 @@
 #define QUILLMERE_WORLDMANAGER_H
 
 #include <string>
-#include <vector>
 
 #include "Manager.h"
 #include "ObjectList.h"
 #include "Position.h"
+#include "SolidCellIndex.h"
+#include "TypeIndex.h"
 
 class Object;
 
@@ -30,10 +31,9 @@ public:
     int getMarkedCount() const;
 
     ObjectList isCollision(Object *object, Position where);
-    // Brings the count of solid objects by cell up to date after an object's
-    // position, solidness or membership of the world has changed.
+    // Bring the indexes up to date after an object's position or solidness,
+    // or the type of a listed object, has changed.
     void recount(Object *object);
-    // Moves a listed object from its old type's members to its new type's.
     void retype(Object *object, int oldType);
     int moveObject(Object *object, Position where);
     bool checkCollision(Object *object, Position where);
@@ -51,25 +51,14 @@ private:
     void moveAll();
     void raiseOut();
     bool withinReach() const;
-
-    static int cellBucket(Position where);
-    std::vector<Object *> &membersOf(int type);
+    bool enemyMeetsPlayer(Object *other);
+    bool powerUpMeetsPlayer(Object *object, Object *other);
+    bool playerInsideBox(Object *other);
 
     ObjectList allObjects;
     ObjectList markedForDelete;
-    // Solid objects in the world by cell, folded to 16384 rows of 32 columns:
-    // a world 5000 objects tall spans some 10 000 rows, and a fold of 4096
-    // made one move in four there walk the world for nothing.
-    // A bucket of 0 proves a cell free of solid objects; any other count
-    // sends isCollision on its walk. Row-major, so that a screen's cells use
-    // a page or two of it. Left to the zero-filling of static storage (the
-    // one instance is a static): clearing it would write all 512 pages.
-    static const int SOLID_CELL_BUCKETS = 16384 * 32;
-    int solidCells[SOLID_CELL_BUCKETS];
-    // The listed objects of each type, in world order, by type number: the
-    // contact rules want the player or the wall boxes, one or two objects of
-    // the world, and walking all of it for them made the rules quadratic.
-    std::vector<std::vector<Object *>> membersByType;
+    SolidCellIndex solidCells;
+    TypeIndex byType;
     int checkX;
     int checkY;
     int otherX;

@@ -1,0 +1,72 @@
+// The count of solid objects by cell: a free cell is known free, the mover's
+// own count does not block it, and folded cells err towards a walk.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Position.h"
+#include "SolidCellIndex.h"
+
+namespace {
+
+// Value-initialised, as the world's static one is zero-filled.
+std::unique_ptr<SolidCellIndex> emptyIndex() { return std::make_unique<SolidCellIndex>(); }
+
+} // namespace
+
+TEST(SolidCellIndex, CountedCellHoldsAnotherButNotTheMoverItself) {
+    auto index = emptyIndex();
+    int mover = -1;
+    int other = -1;
+    EXPECT_FALSE(index->mayHoldAnother(Position(10, 5), mover));
+    index->place(other, true, Position(10, 5));
+    EXPECT_TRUE(index->mayHoldAnother(Position(10, 5), mover));
+    EXPECT_FALSE(index->mayHoldAnother(Position(11, 5), mover));
+
+    index->place(mover, true, Position(10, 5));
+    index->place(other, false, Position(10, 5));
+    EXPECT_EQ(other, -1) << "an object that no longer counts notes no bucket";
+    EXPECT_FALSE(index->mayHoldAnother(Position(10, 5), mover)) << "the mover alone does not block its own cell";
+    EXPECT_EQ(index->getCounted(), 1);
+}
+
+TEST(SolidCellIndex, MovesCarryTheCountAndRepeatedPlacesCountOnce) {
+    auto index = emptyIndex();
+    int object = -1;
+    const int none = -1;
+    for (int i = 0; i < 3; i++)
+        index->place(object, true, Position(3, 4));
+    EXPECT_EQ(index->getCounted(), 1);
+    index->place(object, true, Position(3, 5));
+    EXPECT_FALSE(index->mayHoldAnother(Position(3, 4), none));
+    EXPECT_TRUE(index->mayHoldAnother(Position(3, 5), none));
+    EXPECT_EQ(object, SolidCellIndex::bucketOf(Position(3, 5)));
+}
+
+// Folded cells share a bucket, so a cell's count may be another's: that only
+// costs a walk. Negative and far positions fold into the table as well.
+TEST(SolidCellIndex, FoldedCellsShareACountAndEveryPositionFolds) {
+    auto index = emptyIndex();
+    int object = -1;
+    const int none = -1;
+    index->place(object, true, Position(7, 9));
+    for (const Position &twin : {Position(7 + 32, 9), Position(7, 9 + 16384), Position(7 - 32, 9 - 16384)})
+        EXPECT_TRUE(index->mayHoldAnother(twin, none)) << twin.getX() << "," << twin.getY();
+    for (const Position &far : {Position(-1, -1), Position(-2147483647 - 1, 2147483647), Position(400, -30)}) {
+        const int bucket = SolidCellIndex::bucketOf(far);
+        EXPECT_GE(bucket, 0);
+        EXPECT_LT(bucket, SolidCellIndex::BUCKETS);
+    }
+}
+
+TEST(SolidCellIndex, ClearForgetsEveryCount) {
+    auto index = emptyIndex();
+    int a = -1;
+    int b = -1;
+    index->place(a, true, Position(1, 1));
+    index->place(b, true, Position(2, 2));
+    index->clear();
+    EXPECT_EQ(index->getCounted(), 0);
+    EXPECT_FALSE(index->mayHoldAnother(Position(1, 1), -1));
+    EXPECT_FALSE(index->mayHoldAnother(Position(2, 2), -1));
+}
