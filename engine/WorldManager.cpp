@@ -3,6 +3,7 @@
 #include "WorldManager.h"
 
 #include "Box.h"
+#include "Corridor.h"
 #include "Event.h"
 #include "EventCollision.h"
 #include "GameManager.h"
@@ -233,8 +234,7 @@ bool WorldManager::checkCollision(Object *object, Position) {
 bool WorldManager::enemyMeetsPlayer(Object *other) {
     otherX = other->getPosition().getX();
     otherY = other->getPosition().getY();
-    const int horizontal = GraphicsManager::getInstance().getHorizontal();
-    if ((5 * horizontal) / 12 <= checkX && checkX <= (7 * horizontal) / 12)
+    if (Corridor::inBand(GraphicsManager::getInstance().getHorizontal(), checkX))
         checkRadius += 3;
     otherRadius = other->getCollisionValue();
     Player *player = withinReach() ? dynamic_cast<Player *>(other) : nullptr;

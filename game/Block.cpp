@@ -1,8 +1,8 @@
 // The block: a boxed cross falling against the inside of one wall.
 #include "Block.h"
 
+#include "Corridor.h"
 #include "GraphicsManager.h"
-#include "WorldManager.h"
 
 namespace {
 struct BlockColumn {
@@ -17,28 +17,15 @@ const int kBlockColour = 1;
 const int kBlockSpawnRow = -10;
 } // namespace
 
-Block::Block(bool onRight, float speed) : Enemy(Position()) {
-    // Registered a second time on purpose: the step then runs twice a frame.
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+Block::Block(bool onRight, float speed) : EnemyKind(Position()) {
     setYVelocity(speed);
     setType("enemy");
     extendsRight = !onRight;
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
-    const int anchor = onRight ? (2 * horizontal) / 3 - 1 : horizontal / 3 + 1;
+    const int anchor = onRight ? Corridor::rightRest(horizontal) : Corridor::leftRest(horizontal);
     setPosition(Position(anchor, kBlockSpawnRow));
     setCollisionValue(2);
 }
-
-Block::~Block() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
-    WorldManager::getInstance().removeObject(this);
-}
-
-int Block::eventHandler(Event *e) { return dispatch(e); }
 
 void Block::draw() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
@@ -50,9 +37,5 @@ void Block::draw() {
         graphics.drawCh(Position(x, at.getY()), c.lower, kBlockColour);
     }
 }
-
-void Block::onCollision(EventCollision *) {}
-
-void Block::out() { Enemy::out(); }
 
 bool Block::getExtendsRight() const { return extendsRight; }

@@ -2,17 +2,13 @@
 #ifndef QUILLMERE_BLOCK_H
 #define QUILLMERE_BLOCK_H
 
-#include "Enemy.h"
+#include "EnemyKind.h"
 
-class Block : public Enemy {
+class Block : public EnemyKind {
 public:
     Block(bool onRight, float speed);
-    ~Block() override;
 
-    int eventHandler(Event *e) override;
     void draw() override;
-    void onCollision(EventCollision *c) override;
-    void out() override;
 
     bool getExtendsRight() const;
 

@@ -2,18 +2,14 @@
 #ifndef QUILLMERE_BOUNCER_H
 #define QUILLMERE_BOUNCER_H
 
-#include "Enemy.h"
+#include "EnemyKind.h"
 
-class Bouncer : public Enemy {
+class Bouncer : public EnemyKind {
 public:
     Bouncer(Position p, int initDx);
-    ~Bouncer() override;
 
-    int eventHandler(Event *e) override;
     void draw() override;
-    void onCollision(EventCollision *c) override;
     void step() override;
-    void out() override;
 
     int getDx() const;
 

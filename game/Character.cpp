@@ -7,6 +7,7 @@
 
 #include <curses.h>
 
+#include "Corridor.h"
 #include "Event.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
@@ -68,10 +69,10 @@ const char MARKER_GLYPH = '^';
 
 int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 int vertical() { return GraphicsManager::getInstance().getVertical(); }
-int leftWallColumn() { return horizontal() / 3 + 1; }
-int rightWallColumn() { return (2 * horizontal()) / 3 - 1; }
-int leftBoxFace() { return (5 * horizontal()) / 12; }
-int rightBoxFace() { return (7 * horizontal()) / 12; }
+int leftWallColumn() { return Corridor::leftRest(horizontal()); }
+int rightWallColumn() { return Corridor::rightRest(horizontal()); }
+int leftBoxFace() { return Corridor::bandLeft(horizontal()); }
+int rightBoxFace() { return Corridor::bandRight(horizontal()); }
 
 } // namespace
 
@@ -300,9 +301,9 @@ void Character::draw() {
         drawMarker(colour);
     if (power != POWER_SUPER)
         return;
-    for (int i = 2; i < (2 * horizontal()) / 3 - x; i++)
+    for (int i = 2; i < Corridor::rightWall(horizontal()) - x; i++)
         graphics.drawCh(Position(x + i, y), '-', colour);
-    for (int i = 2; i < x - horizontal() / 3; i++)
+    for (int i = 2; i < x - Corridor::leftWall(horizontal()); i++)
         graphics.drawCh(Position(x - i, y), '-', colour);
 }
 

@@ -6,6 +6,7 @@
 #include "EventCollision.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "PlayerTouch.h"
 #include "WorldManager.h"
 
 Enemy::Enemy(Position p) : Object() {
@@ -74,13 +75,7 @@ void Enemy::drawStar(int &drawCount) const {
         graphics.drawCh(Position(at.getX() + form[i].dx, at.getY() + form[i].dy), form[i].glyph, kStarColour);
 }
 
-void Enemy::onCollision(EventCollision *c) {
-    if (c->getObject1()->getType() != "player" && c->getObject2()->getType() != "player")
-        return;
-    WorldManager &world = WorldManager::getInstance();
-    world.markForDelete(c->getObject1());
-    world.markForDelete(c->getObject2());
-}
+void Enemy::onCollision(EventCollision *c) { deleteBothOnPlayerTouch(c); }
 
 // Only a protected player makes the contact test report true; an unprotected
 // one is killed by the test itself and the enemy stays.

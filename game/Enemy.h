@@ -1,5 +1,5 @@
-// The base of the hazards: double registration, event dispatch, the contact
-// test with the player, and removal below the screen.
+// The base of the hazards: registration, event dispatch, the contact test
+// with the player, and removal below the screen.
 #ifndef QUILLMERE_ENEMY_H
 #define QUILLMERE_ENEMY_H
 

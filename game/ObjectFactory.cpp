@@ -1,16 +1,17 @@
 // The spawner: counts frames, creates the player once, then runs the cycle of
-// spawn windows; every random pick is a fresh random() call, in a fixed order.
+// spawn windows; the random picks come in a fixed order.
 #include "ObjectFactory.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "Block.h"
 #include "Bouncer.h"
 #include "Character.h"
+#include "Corridor.h"
 #include "Event.h"
 #include "GraphicsManager.h"
 #include "PowerUp.h"
+#include "RandomPicks.h"
 #include "Rounder.h"
 #include "WallBox.h"
 
@@ -26,9 +27,11 @@ const int FIRST_WAVE_BOX_HEIGHT = 20;
 const int BOX_HEIGHT_UNIT = 7;
 const int SPAWN_ROW = -30;
 
-int pick(int n) { return static_cast<int>(random() % n); }
+int pick(int n) { return RandomPicks::pick(n); }
 
-Position enemySpawn() { return Position(GraphicsManager::getInstance().getHorizontal() / 3 + 10, SPAWN_ROW); }
+Position enemySpawn() {
+    return Position(Corridor::leftWall(GraphicsManager::getInstance().getHorizontal()) + 10, SPAWN_ROW);
+}
 
 } // namespace
 
@@ -76,7 +79,7 @@ void ObjectFactory::firstWave() {
     choice = pick(2);
     if (choice != 0)
         newBlock();
-    else if (random() % 2 == 1)
+    else if (pick(2) == 1)
         newBouncer();
     else
         newRounder();
@@ -96,7 +99,7 @@ void ObjectFactory::boxWave() {
     choice = pick(2);
     if (choice != 0)
         newBlock();
-    if (random() == 0)
+    if (RandomPicks::next() == 0)
         newWallBox();
     bouncerOrRounder();
 }

@@ -2,11 +2,11 @@
 // player within reach, then sparkles out and removes itself.
 #include "PowerUp.h"
 
-#include <cstdlib>
-
 #include "Event.h"
 #include "EventCollision.h"
 #include "GraphicsManager.h"
+#include "PlayerTouch.h"
+#include "RandomPicks.h"
 #include "WorldManager.h"
 
 namespace {
@@ -48,10 +48,10 @@ PowerUp::PowerUp() : Object() {
     registerInterest("__out__");
     setYVelocity(1.0);
     // The column is drawn before the power: the order of the random() calls matters.
-    const int offset = static_cast<int>(random() % 10) - 4;
+    const int offset = RandomPicks::pick(10) - 4;
     setPosition(Position(GraphicsManager::getInstance().getHorizontal() / 2 + offset, kSpawnRow));
     setType("powerup");
-    power = static_cast<int>(random() % kKindCount);
+    power = RandomPicks::pick(kKindCount);
     color = kKinds[power].colour;
     setCollisionValue(3);
     ticks = 0;
@@ -103,13 +103,7 @@ void PowerUp::out() {
         WorldManager::getInstance().markForDelete(this);
 }
 
-void PowerUp::onCollision(EventCollision *c) {
-    if (c->getObject1()->getType() != "player" && c->getObject2()->getType() != "player")
-        return;
-    WorldManager &world = WorldManager::getInstance();
-    world.markForDelete(c->getObject1());
-    world.markForDelete(c->getObject2());
-}
+void PowerUp::onCollision(EventCollision *c) { deleteBothOnPlayerTouch(c); }
 
 // The sparkle of the previous catch is drawn before the contact test, so a
 // player still within reach restarts it at the first phase on every step.

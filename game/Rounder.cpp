@@ -2,18 +2,14 @@
 // it falls.
 #include "Rounder.h"
 
+#include "Corridor.h"
 #include "GraphicsManager.h"
-#include "WorldManager.h"
 
 namespace {
 const int kVerticalRun = 9;
 } // namespace
 
-Rounder::Rounder(Position p, int initDx, int initDy) : Enemy(p) {
-    // Registered a second time on purpose: the step then runs twice a frame.
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+Rounder::Rounder(Position p, int initDx, int initDy) : EnemyKind(p) {
     setType("enemy");
     setYVelocity(0.5);
     dx = initDx;
@@ -25,18 +21,7 @@ Rounder::Rounder(Position p, int initDx, int initDy) : Enemy(p) {
     drawCount = 0;
 }
 
-Rounder::~Rounder() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
-    WorldManager::getInstance().removeObject(this);
-}
-
-int Rounder::eventHandler(Event *e) { return dispatch(e); }
-
 void Rounder::draw() { drawStar(drawCount); }
-
-void Rounder::onCollision(EventCollision *) {}
 
 // The move uses the phase as the turns below leave it, so the step that finds
 // an edge already makes the first vertical move, and the step that ends a
@@ -45,7 +30,7 @@ void Rounder::step() {
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
     const int x = getPosition().getX();
     const bool horizontalRun = phase == 0 || phase == 2;
-    if (horizontalRun && (x <= horizontal / 3 + 4 || x >= (2 * horizontal) / 3 - 4)) {
+    if (horizontalRun && (x <= Corridor::leftWall(horizontal) + 4 || x >= Corridor::rightWall(horizontal) - 4)) {
         dx = -dx;
         phase++;
     }
@@ -65,8 +50,6 @@ void Rounder::step() {
     else
         setPosition(moveDY(dy));
 }
-
-void Rounder::out() { Enemy::out(); }
 
 int Rounder::getDx() const { return dx; }
 

@@ -2,18 +2,14 @@
 #ifndef QUILLMERE_ROUNDER_H
 #define QUILLMERE_ROUNDER_H
 
-#include "Enemy.h"
+#include "EnemyKind.h"
 
-class Rounder : public Enemy {
+class Rounder : public EnemyKind {
 public:
     Rounder(Position p, int initDx, int initDy);
-    ~Rounder() override;
 
-    int eventHandler(Event *e) override;
     void draw() override;
-    void onCollision(EventCollision *c) override;
     void step() override;
-    void out() override;
 
     int getDx() const;
     int getDy() const;

@@ -2,8 +2,8 @@
 // the player can cling to or die in, never a hunter.
 #include "WallBox.h"
 
+#include "Corridor.h"
 #include "GraphicsManager.h"
-#include "WorldManager.h"
 
 namespace {
 const int kEdgeColour = 1;
@@ -11,28 +11,15 @@ const int kSideColour = 3;
 const int kWallBoxSpawnRow = -30;
 } // namespace
 
-WallBox::WallBox(int initHeight, float speed) : Enemy(Position()) {
-    // Registered a second time on purpose: the step then runs twice a frame.
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position()) {
     setYVelocity(speed);
     setType("WallBox");
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
-    width = (7 * horizontal) / 12 - (5 * horizontal) / 12 - 2;
+    width = Corridor::bandRight(horizontal) - Corridor::bandLeft(horizontal) - 2;
     height = initHeight;
-    setPosition(Position((5 * horizontal) / 12 + 1, kWallBoxSpawnRow));
+    setPosition(Position(Corridor::bandLeft(horizontal) + 1, kWallBoxSpawnRow));
     setCollisionValue(2);
 }
-
-WallBox::~WallBox() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
-    WorldManager::getInstance().removeObject(this);
-}
-
-int WallBox::eventHandler(Event *e) { return dispatch(e); }
 
 // The edges start one column right of the left side, so the left corners stay
 // empty while the right ones carry the last A and V.
@@ -49,10 +36,6 @@ void WallBox::draw() {
         graphics.drawCh(Position(x + width, y + i), 'H', kSideColour);
     }
 }
-
-void WallBox::onCollision(EventCollision *) {}
-
-void WallBox::out() { Enemy::out(); }
 
 int WallBox::getWidth() const { return width; }
 

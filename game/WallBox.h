@@ -3,17 +3,13 @@
 #define QUILLMERE_WALLBOX_H
 
 #include "Box.h"
-#include "Enemy.h"
+#include "EnemyKind.h"
 
-class WallBox : public Enemy, public Box {
+class WallBox : public EnemyKind, public Box {
 public:
     WallBox(int initHeight, float speed);
-    ~WallBox() override;
 
-    int eventHandler(Event *e) override;
     void draw() override;
-    void onCollision(EventCollision *c) override;
-    void out() override;
 
     int getWidth() const override;
     int getHeight() const override;

@@ -2,11 +2,11 @@
 // and picks a new wall colour after every 50 pairs.
 #include "WallManager.h"
 
-#include <cstdlib>
-
+#include "Corridor.h"
 #include "Event.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "RandomPicks.h"
 #include "Wall.h"
 
 // Pairs drawn in one colour before the next is picked.
@@ -16,8 +16,8 @@ static const int kPickableColours = 6;
 
 WallManager::WallManager() : positionA(), positionB(), timer(0), stepCount(0), pairCount(0), color(0) {
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
-    positionA = Position(horizontal / 3, 0);
-    positionB = Position((2 * horizontal) / 3, 0);
+    positionA = Position(Corridor::leftWall(horizontal), 0);
+    positionB = Position(Corridor::rightWall(horizontal), 0);
     timer = 1;
     stepCount = 0;
     registerInterest("__step__");
@@ -36,7 +36,7 @@ int WallManager::eventHandler(Event *e) {
     pairCount++;
     // The 50th pair still has the old colour; the pick applies from the 51st.
     if (pairCount > kPairsPerColour - 1) {
-        color = static_cast<int>(random() % kPickableColours);
+        color = RandomPicks::pick(kPickableColours);
         pairCount = 0;
     }
     return 1;
