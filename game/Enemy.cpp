@@ -1,45 +1,20 @@
-// The enemy base: what every hazard shares, from its registrations and event
-// dispatch to the contact test with the player and removal below the screen.
+// The enemy base: what every hazard shares, from its type and solidness to
+// the contact test with the player and the star of the sideways movers.
 #include "Enemy.h"
 
 #include "Event.h"
-#include "EventCollision.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
-#include "PlayerTouch.h"
 #include "WorldManager.h"
 
-Enemy::Enemy(Position p) : Object() {
+Enemy::Enemy(Position p) : Falling() {
     setType("Enemy");
     setSolidness(SOLID_BLOCKING);
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+    listen();
     setPosition(p);
 }
 
-Enemy::~Enemy() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
-}
-
-int Enemy::dispatch(Event *e) {
-    const std::string &name = e->getType();
-    if (name == OUT_EVENT) {
-        out();
-        return 1;
-    }
-    if (name == COLLISION_EVENT) {
-        onCollision(static_cast<EventCollision *>(e));
-        return 1;
-    }
-    if (name == STEP_EVENT) {
-        step();
-        return 1;
-    }
-    return 0;
-}
+Enemy::~Enemy() { stopListening(); }
 
 int Enemy::eventHandler(Event *e) {
     const int taken = dispatch(e);
@@ -75,19 +50,12 @@ void Enemy::drawStar(int &drawCount) const {
         graphics.drawCh(Position(at.getX() + form[i].dx, at.getY() + form[i].dy), form[i].glyph, kStarColour);
 }
 
-void Enemy::onCollision(EventCollision *c) { deleteBothOnPlayerTouch(c); }
-
 // Only a protected player makes the contact test report true; an unprotected
 // one is killed by the test itself and the enemy stays.
 void Enemy::step() {
     WorldManager &world = WorldManager::getInstance();
     if (world.checkCollision(this, getPosition()))
         world.markForDelete(this);
-}
-
-void Enemy::out() {
-    if (getPosition().getY() > GraphicsManager::getInstance().getVertical())
-        WorldManager::getInstance().markForDelete(this);
 }
 
 Position Enemy::moveDX(int dx) const {

@@ -4,18 +4,12 @@
 #include "WorldManager.h"
 
 // Registered a second time on purpose: the step then runs twice a frame.
-EnemyKind::EnemyKind(Position p) : Enemy(p) {
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
-}
+EnemyKind::EnemyKind(Position p) : Enemy(p) { listen(); }
 
 // The second registrations go first, then the object leaves the world; the
 // base then gives up the first ones.
 EnemyKind::~EnemyKind() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
+    stopListening();
     WorldManager::getInstance().removeObject(this);
 }
 

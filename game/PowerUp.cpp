@@ -3,9 +3,7 @@
 #include "PowerUp.h"
 
 #include "Event.h"
-#include "EventCollision.h"
 #include "GraphicsManager.h"
-#include "PlayerTouch.h"
 #include "RandomPicks.h"
 #include "WorldManager.h"
 
@@ -42,10 +40,8 @@ const int kBlinkPeriod = 32;
 const int kSpawnRow = -30;
 } // namespace
 
-PowerUp::PowerUp() : Object() {
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+PowerUp::PowerUp() : Falling() {
+    listen();
     setYVelocity(1.0);
     // The column is drawn before the power: the order of the random() calls matters.
     const int offset = RandomPicks::pick(10) - 4;
@@ -58,28 +54,9 @@ PowerUp::PowerUp() : Object() {
     caught = false;
 }
 
-PowerUp::~PowerUp() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
-}
+PowerUp::~PowerUp() { stopListening(); }
 
-int PowerUp::eventHandler(Event *e) {
-    const std::string &name = e->getType();
-    if (name == OUT_EVENT) {
-        out();
-        return 1;
-    }
-    if (name == COLLISION_EVENT) {
-        onCollision(static_cast<EventCollision *>(e));
-        return 1;
-    }
-    if (name == STEP_EVENT) {
-        step();
-        return 1;
-    }
-    return 0;
-}
+int PowerUp::eventHandler(Event *e) { return dispatch(e); }
 
 void PowerUp::draw() {
     if (caught)
@@ -97,13 +74,6 @@ void PowerUp::draw() {
     graphics.drawCh(Position(x - 1, y), '|', color);
     graphics.drawCh(Position(x, y - 1), '_', color);
 }
-
-void PowerUp::out() {
-    if (getPosition().getY() > GraphicsManager::getInstance().getVertical())
-        WorldManager::getInstance().markForDelete(this);
-}
-
-void PowerUp::onCollision(EventCollision *c) { deleteBothOnPlayerTouch(c); }
 
 // The sparkle of the previous catch is drawn before the contact test, so a
 // player still within reach restarts it at the first phase on every step.

@@ -2,21 +2,17 @@
 #ifndef QUILLMERE_POWERUP_H
 #define QUILLMERE_POWERUP_H
 
-#include "Object.h"
+#include "Falling.h"
 #include "PowerHolder.h"
 
-class EventCollision;
-
-class PowerUp : public Object, public PowerHolder {
+class PowerUp : public Falling, public PowerHolder {
 public:
     PowerUp();
     ~PowerUp() override;
 
     int eventHandler(Event *e) override;
     void draw() override;
-    void out();
-    void onCollision(EventCollision *c);
-    void step();
+    void step() override;
     int getPower() const override;
     void drawE();
 
