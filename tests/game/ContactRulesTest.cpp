@@ -7,6 +7,7 @@
 #include "GameManager.h"
 #include "ObjectListIterator.h"
 #include "PowerUp.h"
+#include "ScriptedPicks.h"
 #include "TestTerminal.h"
 #include "WallBox.h"
 #include "WorldManager.h"
@@ -25,16 +26,12 @@ protected:
 
     Bouncer *enemyAt(int x, int y) { return new Bouncer(Position(x, y), 1); }
 
-    // A power-up's kind is drawn at random; draw until the wanted one comes.
+    // A power-up's picks are its column, then its power.
     PowerUp *powerUpOf(int power, int x, int y) {
-        for (;;) {
-            PowerUp *p = new PowerUp;
-            if (p->getPower() == power) {
-                p->setPosition(Position(x, y));
-                return p;
-            }
-            WorldManager::getInstance().removeObject(p);
-        }
+        ScriptedPicks picks({0, power});
+        PowerUp *p = new PowerUp;
+        p->setPosition(Position(x, y));
+        return p;
     }
 
     // Taking the objects out of the list is enough: no event is delivered here.

@@ -1,7 +1,5 @@
 // The power token: where it spawns, how it blinks, who picks it up and what
 // that hands over, and the sparkle that follows a pick-up.
-#include <cstdlib>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include "LogManager.h"
 #include "PowerUp.h"
 #include "ScreenFixture.h"
+#include "ScriptedPicks.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -35,16 +34,9 @@ protected:
         GameManager::getInstance().setGameStep(30);
     }
 
-    // A token of the given power, found by replaying random() from successive seeds.
+    // A token of the given power: its picks are the column, then the power.
     static PowerUp *tokenOfPower(int power, Position at) {
-        unsigned seed = 1;
-        for (;; seed++) {
-            srandom(seed);
-            random();
-            if (random() % 3 == power)
-                break;
-        }
-        srandom(seed);
+        ScriptedPicks picks({0, power});
         PowerUp *token = new PowerUp;
         token->setPosition(at);
         return token;
@@ -78,26 +70,24 @@ protected:
     }
 };
 
-TEST_F(PowerUpTest, SpawnsAboveTheMiddleWithTheSeededColumnAndPower) {
-    std::set<int> columns;
-    std::set<int> powers;
-    for (unsigned seed = 1; seed <= 300; seed++) {
-        srandom(seed);
-        const int column = 40 + static_cast<int>(random() % 10) - 4;
-        const int power = static_cast<int>(random() % 3);
-        srandom(seed);
+// The first pick, of ten, is the column around the middle; the second, of
+// three, the power. The raw numbers are reduced with the remainder.
+TEST_F(PowerUpTest, SpawnsAboveTheMiddleWithThePickedColumnAndPower) {
+    struct Case {
+        long columnPick, powerPick;
+        int column, power;
+    };
+    const Case cases[] = {{0, 0, 36, 0}, {4, 1, 40, 1}, {9, 2, 45, 2}, {13, 5, 39, 2}, {2147483647, 2147483646, 43, 0}};
+    for (const Case &c : cases) {
+        ScriptedPicks picks({c.columnPick, c.powerPick});
         PowerUp *token = new PowerUp;
-        ASSERT_EQ(token->getPosition().getX(), column) << "seed " << seed;
-        ASSERT_EQ(token->getPosition().getY(), -30) << "seed " << seed;
-        ASSERT_EQ(token->getPower(), power) << "seed " << seed;
-        ASSERT_EQ(token->getColor(), kKinds[power].pair) << "seed " << seed;
-        columns.insert(column);
-        powers.insert(power);
+        const std::string row = "picks " + std::to_string(c.columnPick) + ", " + std::to_string(c.powerPick);
+        EXPECT_EQ(token->getPosition().getX(), c.column) << row;
+        EXPECT_EQ(token->getPosition().getY(), -30) << row;
+        EXPECT_EQ(token->getPower(), c.power) << row;
+        EXPECT_EQ(token->getColor(), kKinds[c.power].pair) << row;
+        EXPECT_EQ(picks.left(), 0u) << row;
     }
-    EXPECT_EQ(*columns.begin(), 36);
-    EXPECT_EQ(*columns.rbegin(), 45);
-    EXPECT_EQ(columns.size(), 10u);
-    EXPECT_EQ(powers.size(), 3u);
 }
 
 TEST_F(PowerUpTest, ConstructorSetsAFastFallingToken) {

@@ -1,7 +1,6 @@
 // The wall manager: its spawn columns, a pair every second step, the colour
 // pick after every 50 pairs, and the two columns it builds frame by frame.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "LogManager.h"
 #include "ObjectListIterator.h"
 #include "ScreenFixture.h"
+#include "ScriptedPicks.h"
 #include "TestTerminal.h"
 #include "Wall.h"
 #include "WallManager.h"
@@ -81,23 +81,12 @@ TEST_F(WallManagerTest, CreatesAPairEverySecondStep) {
     EXPECT_EQ(wallCount(), 6);
 }
 
-// A seed whose first two colour picks are not the starting colour 0, so that
-// each change shows.
-unsigned seedWithVisiblePicks(int &first, int &second) {
-    for (unsigned seed = 1;; seed++) {
-        srandom(seed);
-        first = static_cast<int>(random() % 6);
-        second = static_cast<int>(random() % 6);
-        if (first != 0 && second != first)
-            return seed;
-    }
-}
-
 TEST_F(WallManagerTest, PicksANewColourAfterEveryFiftyPairs) {
-    int first = 0;
-    int second = 0;
-    const unsigned seed = seedWithVisiblePicks(first, second);
-    srandom(seed);
+    // The raw numbers 9 and 11 pick colours 3 and 5 of the six; neither is
+    // the starting 0, so each change shows.
+    const int first = 3;
+    const int second = 5;
+    ScriptedPicks picks({9, 11});
     WallManager *manager = new WallManager;
     // All new walls stand on one cell and are drawn in creation order, so the
     // cell shows the colour of the newest.
@@ -120,6 +109,7 @@ TEST_F(WallManagerTest, PicksANewColourAfterEveryFiftyPairs) {
         EXPECT_EQ(TestTerminal::pairAt(53, 0), c.newestWallColour) << "after pair " << c.pairs;
         GraphicsManager::getInstance().swapBuffers();
     }
+    EXPECT_EQ(picks.left(), 0u);
     const std::string log = dir.readLog();
     EXPECT_EQ(countOf(log, "Random color is: " + std::to_string(first)), 100);
 }
