@@ -12,7 +12,7 @@
 
 class LogRecordFormatter {
 public:
-    static const size_t ROOM = 512;
+    static constexpr size_t ROOM = 512;
 
     LogRecordFormatter();
 

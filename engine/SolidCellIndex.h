@@ -10,7 +10,7 @@ public:
     // Cells fold to 16384 rows of 32 columns: a world 5000 objects tall spans
     // some 10 000 rows, and a fold of 4096 made one move in four there walk
     // the world for nothing. Row-major, so a screen's cells use a page or two.
-    static const int BUCKETS = 16384 * 32;
+    static constexpr int BUCKETS = 16384 * 32;
 
     static int bucketOf(Position where) {
         const unsigned x = static_cast<unsigned>(where.getX()) & 31u;
