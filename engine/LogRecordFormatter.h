@@ -100,11 +100,16 @@ inline bool LogRecordFormatter::formatText(char *buffer, size_t &filled, size_t 
     }
 }
 
+// The length is counted in a local: the member would be reloaded after every
+// copy into the record, which might overlap it as far as the compiler knows.
 inline bool LogRecordFormatter::buildInPlace(const char *stamp, const char *format, va_list args) {
-    used = 0;
+    size_t filled = 0;
+    const bool built = appendText(record, filled, ROOM, "Message: ") &&
+                       formatText(record, filled, ROOM, format, args) && appendText(record, filled, ROOM, stamp) &&
+                       appendText(record, filled, ROOM, "\r\n");
+    used = filled;
     fellBack = false;
-    return appendText(record, used, ROOM, "Message: ") && formatText(record, used, ROOM, format, args) &&
-           appendText(record, used, ROOM, stamp) && appendText(record, used, ROOM, "\r\n");
+    return built;
 }
 
 #endif
