@@ -23,8 +23,6 @@ std::vector<Object *> &TypeIndex::listOf(int type) {
     return members[type];
 }
 
-const std::vector<Object *> &TypeIndex::membersOf(int type) { return listOf(type); }
-
 void TypeIndex::add(Object *object) { listOf(object->getTypeNumber()).push_back(object); }
 
 static void forget(std::vector<Object *> &list, const Object *object) {

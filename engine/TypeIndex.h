@@ -22,7 +22,10 @@ public:
     // The new type's members are gathered again from `world`, to keep world
     // order, unless the object is the world's last entry.
     void retype(Object *object, int oldType, const ObjectList &world);
-    const std::vector<Object *> &membersOf(int type);
+    // Inline for a known type: the contact rules ask at every call.
+    const std::vector<Object *> &membersOf(int type) {
+        return type < static_cast<int>(members.size()) ? members[type] : listOf(type);
+    }
     void clear();
 
 private:
