@@ -1,5 +1,7 @@
 // The game manager: start-up order and its records, a failing start, game
-// over in the middle of a frame, and the sleep that paces each frame.
+// over in the middle of a frame, the sleep that paces each frame, and the
+// reset of every manager to its start-up state.
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,10 +11,13 @@
 #include "Event.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "Object.h"
+#include "SignalWatcher.h"
 #include "TestTerminal.h"
+#include "WorldManager.h"
 
 namespace {
 
@@ -115,4 +120,65 @@ TEST(GameManager, FrameSleepIsWhatIsLeftOfTheBudgetAndNeverMoreThanOneFrame) {
     for (const Case &c : cases)
         EXPECT_EQ(c.sleep, frameSleepUsec(getFrameTime(), c.spent)) << "spent " << c.spent;
     EXPECT_EQ(1000, frameSleepUsec(1, 0));
+}
+
+namespace {
+
+// Leaves another of its kind behind when deleted, `left` times over, as the
+// player leaves its game-over screen.
+class Heir : public Object {
+public:
+    explicit Heir(int left) : left(left) {
+        registerInterest("__step__");
+        registerInterest("__keyboard__");
+        registerInterest("__out__");
+    }
+    ~Heir() override {
+        deleted++;
+        if (left > 0)
+            new Heir(left - 1);
+    }
+    static int deleted;
+
+private:
+    int left;
+};
+int Heir::deleted = 0;
+
+} // namespace
+
+TEST(GameManager, ResetAllPutsEveryManagerBackAsAtStartUp) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24);
+    GameManager &game = GameManager::getInstance();
+    ASSERT_EQ(game.startUp(), 0);
+    Heir::deleted = 0;
+    new Heir(2);
+    WorldManager::getInstance().markForDelete(new Heir(0));
+    raise(SIGTERM);
+    game.setGameStep(15);
+    ASSERT_EQ(SignalWatcher::endingSignal(), SIGTERM);
+
+    game.resetAll();
+    EXPECT_EQ(Heir::deleted, 4) << "every object deleted, those left behind by a deletion too";
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 0);
+    EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 0);
+    const Manager *managers[] = {&game, &WorldManager::getInstance(), &InputManager::getInstance(),
+                                 &GraphicsManager::getInstance(), &LogManager::getInstance()};
+    for (const Manager *manager : managers)
+        EXPECT_EQ(manager->getEventCount(), 0);
+    EXPECT_FALSE(game.getGameOver());
+    EXPECT_EQ(game.getGameStep(), 0);
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0);
+    EXPECT_EQ(GraphicsManager::getInstance().getBuffer(), nullptr) << "the window is freed";
+    EXPECT_EQ(stdscr, nullptr) << "and the screen";
+    EXPECT_EQ(GraphicsManager::getInstance().getHorizontal(), 0);
+    EXPECT_FALSE(LogManager::getInstance().isOpen());
+
+    // And the engine starts again in the same process, on a new screen.
+    TestTerminal again(60, 20);
+    ASSERT_EQ(game.startUp(), 0);
+    EXPECT_EQ(GraphicsManager::getInstance().getHorizontal(), 60);
+    EXPECT_EQ(game.getGameStep(), 30);
+    EXPECT_TRUE(LogManager::getInstance().isOpen());
 }
