@@ -58,13 +58,6 @@ public:
     std::vector<int> stepRows;
 };
 
-// One terminal for the whole binary: the screen ncurses opened on it stays.
-void openScreenOnce() {
-    static TestTerminal terminal(80, 24);
-    static const bool started = terminal.startScreen();
-    ASSERT_TRUE(started);
-}
-
 // The screen as last shown, after the swap has erased the buffer.
 char shownGlyph(int x, int y) { return static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT); }
 int shownPair(int x, int y) { return PAIR_NUMBER(mvwinch(curscr, y, x) & A_COLOR); }
@@ -73,7 +66,7 @@ bool shownBold(int x, int y) { return (mvwinch(curscr, y, x) & A_BOLD) != 0; }
 class GamePauseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        openScreenOnce();
+        ASSERT_TRUE(terminal.startScreen());
         LogManager::getInstance().startUp(true);
         step.setType("__step__");
     }
@@ -89,6 +82,7 @@ protected:
     }
 
     TempWorkDir dir;
+    TestTerminal terminal{80, 24};
     EventStep step;
 };
 

@@ -81,7 +81,10 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
         EXPECT_EQ(1, countMessage(log, "Shutting down everyting")) << p.name;
         EXPECT_EQ(1, countMessage(log, "LogManger ended.")) << p.name;
         EXPECT_EQ("LogManger ended.", log.back()) << p.name;
-        EXPECT_TRUE(isendwin()) << p.name << ": the terminal was not given back";
+        // The screen is freed at the shut-down; the terminal's own modes tell.
+        const termios modes = terminal->modes();
+        EXPECT_TRUE((modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0)
+            << p.name << ": the terminal was not given back";
         game.setPaused(false);
         emptyWorld();
     }

@@ -1,5 +1,4 @@
-// One screen per test binary: ncurses keeps the screen it opened, so every
-// test after the first reuses it and only its size changes.
+// The screen of a play test, opened again on a terminal of a new size.
 #include "PlayFixture.h"
 
 #include <curses.h>
@@ -19,13 +18,7 @@
 static const int kColumns = 80;
 static const int kRows = 24;
 
-static TestTerminal &terminal() {
-    static TestTerminal shared(kColumns, kRows);
-    return shared;
-}
-
 void PlayFixture::SetUp() {
-    terminal();
     useScreen(kColumns, kRows);
     ASSERT_EQ(kRows, GraphicsManager::getInstance().getVertical());
     LogManager::getInstance().startUp(true);
@@ -38,21 +31,16 @@ void PlayFixture::TearDown() {
     LogManager::getInstance().shutDown();
 }
 
+// The shut-down frees the screen, so the new one reads the new size.
 void PlayFixture::useScreen(int columns, int rows) {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     if (graphics.getBuffer() != nullptr && graphics.getHorizontal() == columns && graphics.getVertical() == rows &&
         !isendwin())
         return;
     graphics.shutDown();
-    if (stdscr != nullptr)
-        resizeterm(rows, columns);
-    ASSERT_TRUE(terminal().startScreen());
-    if (getmaxy(stdscr) != rows || getmaxx(stdscr) != columns) {
-        // The first start opened the screen at the terminal's own size.
-        graphics.shutDown();
-        resizeterm(rows, columns);
-        ASSERT_TRUE(terminal().startScreen());
-    }
+    InputManager::getInstance().shutDown();
+    terminal = std::make_unique<TestTerminal>(columns, rows);
+    ASSERT_TRUE(terminal->startScreen());
 }
 
 void PlayFixture::press(int key) {

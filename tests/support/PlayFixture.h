@@ -1,9 +1,10 @@
-// A fixture for tests that must pass run again and again in one process:
-// one screen for the whole binary (resized as a test asks), the log open in
-// a fresh directory, and afterwards the world emptied and the pause lifted.
+// A fixture for the tests of play: a screen of the size a test asks for, the
+// log open in a fresh directory, and afterwards the world emptied and the
+// pause lifted.
 #ifndef QUILLMERE_PLAYFIXTURE_H
 #define QUILLMERE_PLAYFIXTURE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ protected:
     void TearDown() override;
 
     // Gives the screen this size; the managers read it as at start-up.
-    static void useScreen(int columns, int rows);
+    void useScreen(int columns, int rows);
     // A key through the input manager's registry, as a frame delivers it.
     static void press(int key);
     // A step through the game manager's registry.
@@ -28,6 +29,7 @@ protected:
     std::vector<std::string> records() const;
 
     TempWorkDir dir;
+    std::unique_ptr<TestTerminal> terminal;
 };
 
 #endif
