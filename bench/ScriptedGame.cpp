@@ -4,22 +4,16 @@
 // second of play and what a frame costs, so that a change to the drawing can
 // be compared byte for byte, which the randomly seeded program cannot be.
 #include <chrono>
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
-#include <curses.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "BenchSupport.h"
-#include "EventStep.h"
 #include "GameManager.h"
-#include "GameStart.h"
+#include "ScriptedPlay.h"
 
 namespace {
-
-const int kFramesPerSecond = 30;
-const int kFrames = 60 * kFramesPerSecond;
-const int kFramesPerLeap = kFramesPerSecond / 2;
 
 BenchTerminal *terminal = nullptr;
 
@@ -41,27 +35,16 @@ bool startGame() {
     return true;
 }
 
-// Plays one game, until game over or for kFrames frames.
+// Plays one game, until game over or for a minute. Under callgrind
+// --collect-atstart=no only the frames after the title are counted.
 GameResult playGame(int seed) {
-    GameManager &game = GameManager::getInstance();
-    EventStep step;
-    step.setType("__step__");
-    srandom(static_cast<unsigned>(seed));
-    // The title shows a best score if one is kept; none, so that every
-    // machine draws the same bytes.
-    setenv("XDG_STATE_HOME", "/nonexistent/quillmere-bench", 1);
-    new GameStart;
-    game.runFrame(step);
-    ungetch('p');
+    ScriptedPlay play(seed);
     const auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    while (frames < kFrames && !game.getGameOver()) {
-        if (frames % kFramesPerLeap == kFramesPerLeap - 1)
-            ungetch((frames / kFramesPerLeap) % 2 == 0 ? KEY_RIGHT : KEY_LEFT);
-        game.runFrame(step);
-        frames++;
+    CALLGRIND_TOGGLE_COLLECT;
+    while (play.playFrame()) {
     }
-    return {frames, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+    CALLGRIND_TOGGLE_COLLECT;
+    return {play.framesPlayed(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
 }
 
 void ScriptedGame(benchmark::State &state) {
@@ -85,7 +68,7 @@ void ScriptedGame(benchmark::State &state) {
         bytes = terminal->bytesReceived() - before;
     }
     state.counters["frames"] = result.frames;
-    state.counters["tty_B/s"] = static_cast<double>(bytes) * kFramesPerSecond / result.frames;
+    state.counters["tty_B/s"] = static_cast<double>(bytes) * ScriptedPlay::kFramesPerSecond / result.frames;
     state.counters["us/frame"] = result.seconds * 1e6 / result.frames;
 }
 
