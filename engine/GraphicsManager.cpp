@@ -2,13 +2,31 @@
 #include "GraphicsManager.h"
 
 #include <cstdlib>
+#include <cwchar>
 
 #include <term.h>
 #include <unistd.h>
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
-      inputStream(stdin) {}
+      inputStream(stdin), drawnCount(0), drawnComplete(false), erasedRows(0), erasedColumns(0), blank(0) {}
+
+namespace {
+
+bool sameCell(const cchar_t &a, const cchar_t &b) {
+    wchar_t textA[CCHARW_MAX + 1] = {};
+    wchar_t textB[CCHARW_MAX + 1] = {};
+    attr_t attributesA = 0;
+    attr_t attributesB = 0;
+    short pairA = 0;
+    short pairB = 0;
+    if (getcchar(&a, textA, &attributesA, &pairA, nullptr) == ERR ||
+        getcchar(&b, textB, &attributesB, &pairB, nullptr) == ERR)
+        return false;
+    return wcscmp(textA, textB) == 0 && attributesA == attributesB && pairA == pairB;
+}
+
+} // namespace
 
 GraphicsManager &GraphicsManager::getInstance() {
     static GraphicsManager instance;
@@ -79,6 +97,8 @@ int GraphicsManager::startUp() {
         endwin();
         return -1;
     }
+    drawnCount = 0;
+    drawnComplete = false;
     const int clearResult = clearok(buffer, TRUE);
     const int leaveResult = leaveok(buffer, TRUE);
     if (has_colors())
@@ -118,6 +138,8 @@ void GraphicsManager::freeScreen() {
     if (screen != nullptr)
         delscreen(screen);
     screen = nullptr;
+    drawnCount = 0;
+    drawnComplete = false;
 }
 
 void GraphicsManager::reset() {
@@ -133,8 +155,11 @@ void GraphicsManager::reset() {
 int GraphicsManager::drawCh(Position position, char ch, int colour) {
     // Objects wait above the top row before they fall in; their cells would
     // only be refused by wmove, so they skip ncurses altogether.
-    if (buffer != nullptr && !insideBuffer(position))
-        return 0;
+    if (buffer != nullptr) {
+        if (!insideBuffer(position))
+            return 0;
+        recordDrawn(position, ch);
+    }
     const int onResult = wattr_on(buffer, COLOR_PAIR(colour), nullptr);
     if (wmove(buffer, position.getY(), position.getX()) != ERR)
         waddch(buffer, static_cast<unsigned char>(ch));
@@ -162,12 +187,76 @@ int GraphicsManager::drawString(Position position, std::string text, Justificati
     return 0;
 }
 
+// A printable character fills exactly its own cell; waddch spreads any other
+// over several (^A, a tab) or clears the rest of the line (a newline).
+void GraphicsManager::recordDrawn(Position position, char ch) {
+    const bool oneCell = ch >= ' ' && ch <= '~';
+    if (!oneCell || drawnCount == kDrawnCapacity) {
+        drawnComplete = false;
+        return;
+    }
+    drawn[drawnCount].x = static_cast<short>(position.getX());
+    drawn[drawnCount].y = static_cast<short>(position.getY());
+    drawnCount++;
+}
+
+// The record covers the buffer only while the window has the size it had at
+// the last erase, and only if no repaint of the whole screen is pending (the
+// first frame, the frame after a resume).
+bool GraphicsManager::recordStillHolds() const {
+    return drawnComplete && getmaxy(buffer) == erasedRows && getmaxx(buffer) == erasedColumns &&
+           !is_cleared(buffer) && !is_cleared(curscr);
+}
+
+// The buffer must be blank after the swap, so that a frame shows only what
+// it drew. Writing the background back into just the cells drawn since the
+// last erase leaves it exactly as werase would, and spares ncurses the
+// comparison of every cell of the screen that werase would mark as changed.
+// Where the record may miss a cell the whole buffer is erased as before.
 int GraphicsManager::swapBuffers() {
+    const bool recordHeld = recordStillHolds();
     const int refreshResult = wrefresh(buffer);
-    const int eraseResult = werase(buffer);
+    // A resize can also arrive inside the refresh.
+    const int eraseResult = recordHeld && recordStillHolds() ? eraseDrawn() : eraseAll();
     if (refreshResult < 0 || eraseResult < 0)
         return -1;
     return 0;
+}
+
+int GraphicsManager::eraseAll() {
+    drawnCount = 0;
+    const int result = werase(buffer);
+    erasedRows = getmaxy(buffer);
+    erasedColumns = getmaxx(buffer);
+    drawnComplete = result != ERR && takeBlank();
+    if (result != ERR && !drawnComplete)
+        werase(buffer);
+    return result;
+}
+
+// The blank to write back is what werase left in the first cell, as a plain
+// character cell: the wide-character writes would add the window's bold to
+// it. Written back there, it must read back exactly as werase left it; a
+// null character, which waddchnstr takes for the end of the string, or a
+// wide one would not, and then every frame is erased whole.
+bool GraphicsManager::takeBlank() {
+    cchar_t erased;
+    if (win_wch(buffer, &erased) == ERR)
+        return false;
+    blank = winch(buffer);
+    cchar_t written;
+    if ((blank & A_CHARTEXT) == 0 || waddchnstr(buffer, &blank, 1) == ERR || win_wch(buffer, &written) == ERR)
+        return false;
+    return sameCell(erased, written);
+}
+
+int GraphicsManager::eraseDrawn() {
+    for (int i = 0; i < drawnCount; i++)
+        if (mvwaddchnstr(buffer, drawn[i].y, drawn[i].x, &blank, 1) == ERR)
+            return eraseAll();
+    drawnCount = 0;
+    // As werase leaves it, should anything ever draw at the cursor.
+    return wmove(buffer, 0, 0);
 }
 
 int GraphicsManager::getHorizontal() const { return horizontal; }

@@ -54,6 +54,19 @@ private:
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
     void freeScreen();
+    void recordDrawn(Position position, char ch);
+    bool recordStillHolds() const;
+    int eraseAll();
+    int eraseDrawn();
+    bool takeBlank();
+
+    // Room for the cells of a busy frame; a frame that draws more is erased
+    // whole, as is every frame whose record cannot be trusted.
+    static const int kDrawnCapacity = 4096;
+    struct DrawnCell {
+        short x;
+        short y;
+    };
 
     WINDOW *buffer;
     bool graphicsStarted;
@@ -62,6 +75,15 @@ private:
     SCREEN *screen;
     FILE *outputStream;
     FILE *inputStream;
+
+    // The cells drawn since the last erase, the size the window had then and
+    // the blank that erase left in every cell.
+    DrawnCell drawn[kDrawnCapacity];
+    int drawnCount;
+    bool drawnComplete;
+    int erasedRows;
+    int erasedColumns;
+    chtype blank;
 };
 
 #endif
