@@ -153,19 +153,24 @@ void GraphicsManager::reset() {
 }
 
 int GraphicsManager::drawCh(Position position, char ch, int colour) {
+    if (buffer == nullptr)
+        return -1;
     // Objects wait above the top row before they fall in; their cells would
     // only be refused by wmove, so they skip ncurses altogether.
-    if (buffer != nullptr) {
-        if (!insideBuffer(position))
-            return 0;
-        recordDrawn(position, ch);
-    }
-    const int onResult = wattr_on(buffer, COLOR_PAIR(colour), nullptr);
-    if (wmove(buffer, position.getY(), position.getX()) != ERR)
-        waddch(buffer, static_cast<unsigned char>(ch));
-    const int offResult = wattr_off(buffer, COLOR_PAIR(colour), nullptr);
-    if (onResult < 0 || offResult < 0)
-        return -1;
+    if (!insideBuffer(position))
+        return 0;
+    const bool oneCell = isOneCell(ch);
+    recordDrawn(position, oneCell);
+    // The cell goes in whole, with the window's bold and its own colour pair,
+    // exactly as waddch would render it against the plain blank background:
+    // one call instead of setting and clearing the colour around the write.
+    // Anything else is left to waddch, which also expands control characters.
+    const chtype cell = static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(colour);
+    const chtype background = getbkgd(buffer);
+    if (oneCell && (background == 0 || background == ' '))
+        mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);
+    else
+        mvwaddch(buffer, position.getY(), position.getX(), cell);
     return 0;
 }
 
@@ -189,8 +194,9 @@ int GraphicsManager::drawString(Position position, std::string text, Justificati
 
 // A printable character fills exactly its own cell; waddch spreads any other
 // over several (^A, a tab) or clears the rest of the line (a newline).
-void GraphicsManager::recordDrawn(Position position, char ch) {
-    const bool oneCell = ch >= ' ' && ch <= '~';
+bool GraphicsManager::isOneCell(char ch) { return ch >= ' ' && ch <= '~'; }
+
+void GraphicsManager::recordDrawn(Position position, bool oneCell) {
     if (!oneCell || drawnCount == kDrawnCapacity) {
         drawnComplete = false;
         return;

@@ -54,7 +54,8 @@ private:
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
     void freeScreen();
-    void recordDrawn(Position position, char ch);
+    static bool isOneCell(char ch);
+    void recordDrawn(Position position, bool oneCell);
     bool recordStillHolds() const;
     int eraseAll();
     int eraseDrawn();

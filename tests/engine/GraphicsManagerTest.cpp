@@ -2,6 +2,7 @@
 // colour pairs and bold read back from the buffer window, the frame swap,
 // and a start-up that cannot open the terminal.
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,57 @@ TEST_P(GraphicsScreen, SwapShowsTheFrameAndLeavesTheNextOneBlank) {
         for (int x = 0; x < width(); x++)
             ASSERT_EQ(static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT), ' ')
                 << "the terminal after an empty frame, cell " << x << "," << y;
+}
+
+// The swap writes the blank back only into the cells it saw drawn; wherever
+// that record could miss a cell it must erase the whole buffer instead.
+TEST_P(GraphicsScreen, EverySwapLeavesEveryCellBlankWhateverTheFrameDrew) {
+    const struct {
+        const char *name;
+        std::function<void()> frame;
+    } cases[] = {
+        {"a few cells", [this] { graphics.drawString(Position(5, 3), "FEW", JUSTIFY_LEFT, 3); }},
+        {"more cells than the swap keeps a record of",
+         [this] {
+             for (int i = 0; i < 5000; i++)
+                 graphics.drawCh(Position(1, 1), '*', 2);
+             graphics.drawString(Position(3, 4), "PAST", JUSTIFY_LEFT, 2);
+         }},
+        {"characters that waddch spreads over several cells",
+         [this] {
+             const char spread[] = {'\t', '\x01', '\x7f', static_cast<char>(200), '\b', '\n'};
+             for (int i = 0; i < 6; i++)
+                 graphics.drawCh(Position(2, 2 + i), spread[i], 4);
+         }},
+        {"a frame across a shrinking terminal",
+         [this] {
+             graphics.drawString(Position(width() - 4, height() - 1), "EDGE", JUSTIFY_LEFT, 5);
+             resizeterm(height() - 3, width() - 5);
+         }},
+        {"a frame across the terminal growing back",
+         [this] {
+             graphics.drawString(Position(1, 1), "GROW", JUSTIFY_LEFT, 5);
+             resizeterm(height(), width());
+         }},
+        {"a frame before the whole screen is repainted",
+         [this] {
+             graphics.drawString(Position(0, 0), "REPAINT", JUSTIFY_LEFT, 6);
+             clearok(curscr, TRUE);
+         }},
+    };
+    for (const auto &c : cases) {
+        // A frame drawn and swapped before gives the swap a record to trust.
+        graphics.drawString(Position(0, height() - 1), "before", JUSTIFY_LEFT, 1);
+        graphics.swapBuffers();
+        c.frame();
+        EXPECT_EQ(graphics.swapBuffers(), 0) << c.name;
+        for (int y = 0; y < getmaxy(graphics.getBuffer()); y++)
+            for (int x = 0; x < getmaxx(graphics.getBuffer()); x++) {
+                const chtype cell = mvwinch(graphics.getBuffer(), y, x);
+                ASSERT_EQ(cell & (A_CHARTEXT | A_COLOR | A_BOLD), static_cast<chtype>(' '))
+                    << c.name << ", cell " << x << "," << y;
+            }
+    }
 }
 
 TEST_P(GraphicsScreen, SecondStartUpChangesNothing) {
