@@ -290,5 +290,8 @@ int GraphicsManager::colorNumFromStr(std::string name) {
 int GraphicsManager::drawShown() {
     if (buffer == nullptr || newscr == nullptr)
         return -1;
+    // Every cell is written, past the record of drawn cells: the next swap
+    // erases the whole buffer.
+    drawnComplete = false;
     return overwrite(newscr, buffer) == ERR ? -1 : 0;
 }
