@@ -30,6 +30,8 @@ public:
 
     int getHorizontal() const;
     int getVertical() const;
+    // For reading back: the swap erases only the cells that drawCh drew, so
+    // anything written into the window directly could outlive its frame.
     WINDOW *getBuffer() const;
 
     static int colorNumFromStr(std::string name);
