@@ -2,6 +2,7 @@
 #include "LogManager.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -11,7 +12,7 @@ static const char kLogName[] = "quillmere.log";
 static const char kOldLogName[] = "quillmere.log.1";
 
 LogManager::LogManager()
-    : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0), formatter() {}
+    : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0), stampLength(0), formatter() {}
 
 LogManager &LogManager::getInstance() {
     static LogManager instance;
@@ -66,6 +67,21 @@ void LogManager::shutDown() {
     logFile = nullptr;
 }
 
+// A record that fits in what is left of the stream's buffer is copied into
+// it as glibc's own putc_unlocked does, where fwrite cost a third of the
+// record; it then reaches the file exactly when fwrite's copy would have.
+// Anything else, and any other C library, goes through fwrite.
+static size_t appendToStream(const char *data, size_t size, FILE *file) {
+#ifdef __GLIBC__
+    if (file->_IO_write_ptr != nullptr && static_cast<size_t>(file->_IO_write_end - file->_IO_write_ptr) > size) {
+        memcpy(file->_IO_write_ptr, data, size);
+        file->_IO_write_ptr += size;
+        return size;
+    }
+#endif
+    return fwrite_unlocked(data, 1, size, file);
+}
+
 // Each record goes out in one unlocked write: the log is the process's own
 // and written from one thread only.
 int LogManager::writeLog(const char *format, ...) {
@@ -76,14 +92,14 @@ int LogManager::writeLog(const char *format, ...) {
     const char *stamp = getTimeString();
     va_list args;
     va_start(args, format);
-    const bool inPlace = formatter.buildInPlace(stamp, format, args);
+    const bool inPlace = formatter.buildInPlace(stamp, stampLength, format, args);
     va_end(args);
     if (!inPlace) {
         va_start(args, format);
         formatter.buildWithVsnprintf(stamp, format, args);
         va_end(args);
     }
-    fileBytes += static_cast<int64_t>(fwrite_unlocked(formatter.data(), 1, formatter.size(), logFile));
+    fileBytes += static_cast<int64_t>(appendToStream(formatter.data(), formatter.size(), logFile));
     if (flushEachWrite)
         fflush(logFile);
     return 0;
@@ -100,6 +116,7 @@ char *LogManager::getTimeString() {
     struct tm local;
     localtime_r(&now, &local);
     snprintf(time_str, sizeof time_str, "LOG_TIME:%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    stampLength = strlen(time_str);
     shown = now;
     return time_str;
 }

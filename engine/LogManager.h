@@ -39,6 +39,8 @@ private:
     FILE *logFile;
     int64_t rotateAt;
     int64_t fileBytes;
+    // The length of the stamp getTimeString last formatted.
+    size_t stampLength;
     LogRecordFormatter formatter;
 
     void rotate();

@@ -21,6 +21,9 @@ public:
     // below, with its helpers: the log writes dozens of records a frame, and
     // a call per record cost more than its formatting.
     bool buildInPlace(const char *stamp, const char *format, va_list args);
+    // The same, with the stamp's length known: the log knows it from when
+    // the stamp was last formatted, once a second.
+    bool buildInPlace(const char *stamp, size_t stampLength, const char *format, va_list args);
     void buildWithVsnprintf(const char *stamp, const char *format, va_list args);
     // The record stays valid until the next build.
     const char *data() const { return fellBack ? longRecord.data() : record; }
@@ -30,6 +33,7 @@ public:
 
 private:
     static bool appendText(char *buffer, size_t &filled, size_t room, const char *text);
+    static bool appendBytes(char *buffer, size_t &filled, size_t room, const char *text, size_t length);
     static void formatInt(char *text, int value);
     static bool formatText(char *buffer, size_t &filled, size_t room, const char *format, va_list args);
 
@@ -40,13 +44,17 @@ private:
 };
 
 // Appends text to a record being built; false when it would not fit.
-inline bool LogRecordFormatter::appendText(char *buffer, size_t &filled, size_t room, const char *text) {
-    const size_t length = strlen(text);
+inline bool LogRecordFormatter::appendBytes(char *buffer, size_t &filled, size_t room, const char *text,
+                                            size_t length) {
     if (filled + length > room)
         return false;
     memcpy(buffer + filled, text, length);
     filled += length;
     return true;
+}
+
+inline bool LogRecordFormatter::appendText(char *buffer, size_t &filled, size_t room, const char *text) {
+    return appendBytes(buffer, filled, room, text, strlen(text));
 }
 
 // Decimal digits of value, as "%d" would print them, into text (at least 12 bytes).
@@ -102,14 +110,23 @@ inline bool LogRecordFormatter::formatText(char *buffer, size_t &filled, size_t 
 
 // The length is counted in a local: the member would be reloaded after every
 // copy into the record, which might overlap it as far as the compiler knows.
-inline bool LogRecordFormatter::buildInPlace(const char *stamp, const char *format, va_list args) {
+// The fixed parts are copied with their lengths known when compiled.
+inline bool LogRecordFormatter::buildInPlace(const char *stamp, size_t stampLength, const char *format,
+                                             va_list args) {
+    static const char kPrefix[] = "Message: ";
+    static const char kEnd[] = "\r\n";
     size_t filled = 0;
-    const bool built = appendText(record, filled, ROOM, "Message: ") &&
-                       formatText(record, filled, ROOM, format, args) && appendText(record, filled, ROOM, stamp) &&
-                       appendText(record, filled, ROOM, "\r\n");
+    const bool built = appendBytes(record, filled, ROOM, kPrefix, sizeof kPrefix - 1) &&
+                       formatText(record, filled, ROOM, format, args) &&
+                       appendBytes(record, filled, ROOM, stamp, stampLength) &&
+                       appendBytes(record, filled, ROOM, kEnd, sizeof kEnd - 1);
     used = filled;
     fellBack = false;
     return built;
+}
+
+inline bool LogRecordFormatter::buildInPlace(const char *stamp, const char *format, va_list args) {
+    return buildInPlace(stamp, strlen(stamp), format, args);
 }
 
 #endif
