@@ -131,13 +131,12 @@ int Object::velocityStep(float velocity, float &carry) {
         return 0;
     const float rest = 1.0f - carry;
     const int n = static_cast<int>(std::floor(rest));
-    carry = static_cast<float>(std::fmod(static_cast<double>(carry), 1.0) + 1.0);
+    // The fractional part with the carry's sign, exactly what fmod(carry, 1.0)
+    // gives: subtracting a double's integer part is exact.
+    const double wide = carry;
+    carry = static_cast<float>(wide - std::trunc(wide) + 1.0);
     return velocity > 0 ? n : -n;
 }
-
-int Object::getXVelocityStep() { return velocityStep(xVelocity, xVelocityCarry); }
-
-int Object::getYVelocityStep() { return velocityStep(yVelocity, yVelocityCarry); }
 
 int Object::setSolidness(Solidness newSolidness) {
     solidness = newSolidness;

@@ -45,8 +45,10 @@ public:
     float getXVelocity() const;
     void setYVelocity(float newYVelocity);
     float getYVelocity() const;
-    int getXVelocityStep();
-    int getYVelocityStep();
+    // Inline for the still: the movement pass asks every object every frame,
+    // and most never move sideways.
+    int getXVelocityStep() { return xVelocity == 0 ? 0 : velocityStep(xVelocity, xVelocityCarry); }
+    int getYVelocityStep() { return yVelocity == 0 ? 0 : velocityStep(yVelocity, yVelocityCarry); }
 
     bool isSolid() const { return solidness == SOLID_BLOCKING || solidness == SOLID_PASSABLE; }
     int setSolidness(Solidness newSolidness);
