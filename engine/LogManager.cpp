@@ -67,19 +67,29 @@ void LogManager::shutDown() {
     logFile = nullptr;
 }
 
-// A record that fits in what is left of the stream's buffer is copied into
-// it as glibc's own putc_unlocked does, where fwrite cost a third of the
-// record; it then reaches the file exactly when fwrite's copy would have.
-// Anything else, and any other C library, goes through fwrite.
-static size_t appendToStream(const char *data, size_t size, FILE *file) {
+// While the stream's buffer has room for the longest record built in place,
+// the record is built straight into it, as glibc's own putc_unlocked writes
+// there, where a copy and fwrite cost a third of the record. It reaches the
+// file exactly when fwrite's copy would have: fwrite too only copies a record
+// that fits. Any other C library gets null and goes through fwrite.
+static char *streamRoom(FILE *file) {
 #ifdef __GLIBC__
-    if (file->_IO_write_ptr != nullptr && static_cast<size_t>(file->_IO_write_end - file->_IO_write_ptr) > size) {
-        memcpy(file->_IO_write_ptr, data, size);
-        file->_IO_write_ptr += size;
-        return size;
-    }
+    if (file->_IO_write_ptr != nullptr &&
+        static_cast<size_t>(file->_IO_write_end - file->_IO_write_ptr) > LogRecordFormatter::ROOM)
+        return file->_IO_write_ptr;
+#else
+    (void)file;
 #endif
-    return fwrite_unlocked(data, 1, size, file);
+    return nullptr;
+}
+
+static void commitToStream(FILE *file, size_t size) {
+#ifdef __GLIBC__
+    file->_IO_write_ptr += size;
+#else
+    (void)file;
+    (void)size;
+#endif
 }
 
 // Each record goes out in one unlocked write: the log is the process's own
@@ -91,15 +101,30 @@ int LogManager::writeLog(const char *format, ...) {
         return 0;
     const char *stamp = getTimeString();
     va_list args;
+    char *room = streamRoom(logFile);
+    if (room != nullptr) {
+        va_start(args, format);
+        const size_t size = LogRecordFormatter::buildInto(room, LogRecordFormatter::ROOM, stamp, stampLength, format,
+                                                          args);
+        va_end(args);
+        if (size > 0) {
+            commitToStream(logFile, size);
+            return finishRecord(size);
+        }
+    }
     va_start(args, format);
-    const bool inPlace = formatter.buildInPlace(stamp, stampLength, format, args);
+    const bool inPlace = room == nullptr && formatter.buildInPlace(stamp, stampLength, format, args);
     va_end(args);
     if (!inPlace) {
         va_start(args, format);
         formatter.buildWithVsnprintf(stamp, format, args);
         va_end(args);
     }
-    fileBytes += static_cast<int64_t>(appendToStream(formatter.data(), formatter.size(), logFile));
+    return finishRecord(fwrite_unlocked(formatter.data(), 1, formatter.size(), logFile));
+}
+
+int LogManager::finishRecord(size_t written) {
+    fileBytes += static_cast<int64_t>(written);
     if (flushEachWrite)
         fflush(logFile);
     return 0;

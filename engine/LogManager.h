@@ -44,6 +44,7 @@ private:
     LogRecordFormatter formatter;
 
     void rotate();
+    int finishRecord(size_t written);
 };
 
 #endif

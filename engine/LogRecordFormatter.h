@@ -24,6 +24,10 @@ public:
     // The same, with the stamp's length known: the log knows it from when
     // the stamp was last formatted, once a second.
     bool buildInPlace(const char *stamp, size_t stampLength, const char *format, va_list args);
+    // Builds the record into room bytes at target, and spends the arguments;
+    // its length, or 0 when it must be left to buildWithVsnprintf.
+    static size_t buildInto(char *target, size_t room, const char *stamp, size_t stampLength, const char *format,
+                            va_list args);
     void buildWithVsnprintf(const char *stamp, const char *format, va_list args);
     // The record stays valid until the next build.
     const char *data() const { return fellBack ? longRecord.data() : record; }
@@ -111,18 +115,23 @@ inline bool LogRecordFormatter::formatText(char *buffer, size_t &filled, size_t 
 // The length is counted in a local: the member would be reloaded after every
 // copy into the record, which might overlap it as far as the compiler knows.
 // The fixed parts are copied with their lengths known when compiled.
-inline bool LogRecordFormatter::buildInPlace(const char *stamp, size_t stampLength, const char *format,
-                                             va_list args) {
+inline size_t LogRecordFormatter::buildInto(char *target, size_t room, const char *stamp, size_t stampLength,
+                                            const char *format, va_list args) {
     static const char kPrefix[] = "Message: ";
     static const char kEnd[] = "\r\n";
     size_t filled = 0;
-    const bool built = appendBytes(record, filled, ROOM, kPrefix, sizeof kPrefix - 1) &&
-                       formatText(record, filled, ROOM, format, args) &&
-                       appendBytes(record, filled, ROOM, stamp, stampLength) &&
-                       appendBytes(record, filled, ROOM, kEnd, sizeof kEnd - 1);
-    used = filled;
+    const bool built = appendBytes(target, filled, room, kPrefix, sizeof kPrefix - 1) &&
+                       formatText(target, filled, room, format, args) &&
+                       appendBytes(target, filled, room, stamp, stampLength) &&
+                       appendBytes(target, filled, room, kEnd, sizeof kEnd - 1);
+    return built ? filled : 0;
+}
+
+inline bool LogRecordFormatter::buildInPlace(const char *stamp, size_t stampLength, const char *format,
+                                             va_list args) {
+    used = buildInto(record, ROOM, stamp, stampLength, format, args);
     fellBack = false;
-    return built;
+    return used > 0;
 }
 
 inline bool LogRecordFormatter::buildInPlace(const char *stamp, const char *format, va_list args) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -103,29 +104,35 @@ TEST(LogManager, WithoutFlushRecordsWaitInTheStreamUntilClose) {
     EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "buffered"));
 }
 
-// Records are copied into the stream's own buffer where they fit: the file
-// must still grow only by whole buffers while open, as it did through fwrite,
-// and hold every record in order once closed.
+// Records are built straight into the stream's own buffer where they fit:
+// the file must still grow only by whole buffers while open, as it did
+// through fwrite, and hold every record in order once closed, also the ones
+// too long or too unusual to be built in place.
 TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
     TempWorkDir dir;
     LogManager &log = LogManager::getInstance();
     log.startUp(false);
-    const int kRecords = 5000;
-    for (int i = 0; i < kRecords; i++)
-        log.writeLog("record %d of %s", i * 37, i % 3 == 0 ? "a longer text to vary the record's length" : "b");
+    const std::string longText(600, 'x');
+    std::vector<std::string> expected = {"LogManger started successfully."};
+    for (int i = 0; i < 5000; i++) {
+        if (i % 400 == 7) {
+            log.writeLog("long %s", longText.c_str());
+            expected.push_back("long " + longText);
+        } else if (i % 400 == 9) {
+            log.writeLog("hex %x", 255u);
+            expected.push_back("hex ff");
+        } else {
+            const char *text = i % 3 == 0 ? "a longer text to vary the record's length" : "b";
+            log.writeLog("record %d of %s", i * 37, text);
+            expected.push_back("record " + std::to_string(i * 37) + " of " + text);
+        }
+    }
     const size_t onDisk = dir.readLog().size();
     EXPECT_GT(onDisk, 0u);
     EXPECT_EQ(0u, onDisk % 65536) << onDisk;
     log.shutDown();
-
-    const std::vector<std::string> messages = logMessages(dir.readLog());
-    ASSERT_EQ(static_cast<size_t>(kRecords + 2), messages.size());
-    for (int i = 0; i < kRecords; i++) {
-        const std::string expected = "record " + std::to_string(i * 37) + " of " +
-                                     (i % 3 == 0 ? "a longer text to vary the record's length" : "b");
-        ASSERT_EQ(expected, messages[static_cast<size_t>(i) + 1]) << i;
-    }
-    EXPECT_EQ("LogManger ended.", messages.back());
+    expected.push_back("LogManger ended.");
+    EXPECT_EQ(expected, logMessages(dir.readLog()));
 }
 
 TEST(LogManager, SymbolicLinkNamedLikeTheLogIsRefused) {
