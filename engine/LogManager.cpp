@@ -67,31 +67,6 @@ void LogManager::shutDown() {
     logFile = nullptr;
 }
 
-// While the stream's buffer has room for the longest record built in place,
-// the record is built straight into it, as glibc's own putc_unlocked writes
-// there, where a copy and fwrite cost a third of the record. It reaches the
-// file exactly when fwrite's copy would have: fwrite too only copies a record
-// that fits. Any other C library gets null and goes through fwrite.
-static char *streamRoom(FILE *file) {
-#ifdef __GLIBC__
-    if (file->_IO_write_ptr != nullptr &&
-        static_cast<size_t>(file->_IO_write_end - file->_IO_write_ptr) > LogRecordFormatter::ROOM)
-        return file->_IO_write_ptr;
-#else
-    (void)file;
-#endif
-    return nullptr;
-}
-
-static void commitToStream(FILE *file, size_t size) {
-#ifdef __GLIBC__
-    file->_IO_write_ptr += size;
-#else
-    (void)file;
-    (void)size;
-#endif
-}
-
 // Each record goes out in one unlocked write: the log is the process's own
 // and written from one thread only.
 int LogManager::writeLog(const char *format, ...) {
@@ -101,19 +76,8 @@ int LogManager::writeLog(const char *format, ...) {
         return 0;
     const char *stamp = getTimeString();
     va_list args;
-    char *room = streamRoom(logFile);
-    if (room != nullptr) {
-        va_start(args, format);
-        const size_t size = LogRecordFormatter::buildInto(room, LogRecordFormatter::ROOM, stamp, stampLength, format,
-                                                          args);
-        va_end(args);
-        if (size > 0) {
-            commitToStream(logFile, size);
-            return finishRecord(size);
-        }
-    }
     va_start(args, format);
-    const bool inPlace = room == nullptr && formatter.buildInPlace(stamp, stampLength, format, args);
+    const bool inPlace = formatter.buildInPlace(stamp, stampLength, format, args);
     va_end(args);
     if (!inPlace) {
         va_start(args, format);

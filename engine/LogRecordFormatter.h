@@ -24,10 +24,6 @@ public:
     // The same, with the stamp's length known: the log knows it from when
     // the stamp was last formatted, once a second.
     bool buildInPlace(const char *stamp, size_t stampLength, const char *format, va_list args);
-    // Builds the record into room bytes at target, and spends the arguments;
-    // its length, or 0 when it must be left to buildWithVsnprintf.
-    static size_t buildInto(char *target, size_t room, const char *stamp, size_t stampLength, const char *format,
-                            va_list args);
     void buildWithVsnprintf(const char *stamp, const char *format, va_list args);
     // The record stays valid until the next build.
     const char *data() const { return fellBack ? longRecord.data() : record; }
@@ -36,6 +32,10 @@ public:
     bool usedFallback() const { return fellBack; }
 
 private:
+    // Builds the record into room bytes at target, and spends the arguments;
+    // its length, or 0 when it must be left to buildWithVsnprintf.
+    static size_t buildInto(char *target, size_t room, const char *stamp, size_t stampLength, const char *format,
+                            va_list args);
     static bool appendText(char *buffer, size_t &filled, size_t room, const char *text);
     static bool appendBytes(char *buffer, size_t &filled, size_t room, const char *text, size_t length);
     static void formatInt(char *text, int value);

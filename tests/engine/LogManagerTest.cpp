@@ -104,10 +104,9 @@ TEST(LogManager, WithoutFlushRecordsWaitInTheStreamUntilClose) {
     EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "buffered"));
 }
 
-// Records are built straight into the stream's own buffer where they fit:
-// the file must still grow only by whole buffers while open, as it did
-// through fwrite, and hold every record in order once closed, also the ones
-// too long or too unusual to be built in place.
+// Without a flush the log reaches the disk only by whole buffers while open,
+// and holds every record in order once closed, also the ones too long or too
+// unusual to be built in place.
 TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
     TempWorkDir dir;
     LogManager &log = LogManager::getInstance();
