@@ -1,6 +1,7 @@
 // The entry point: start the managers, open on the title screen, run the loop.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -28,7 +29,41 @@ static void reportScore() {
     fflush(stdout);
 }
 
-int main() {
+static const char kUsage[] =
+    "Usage: quillmere [--help | --version]\n"
+    "VORKAN: cling to the walls that scroll down the screen and leap across the\n"
+    "corridor between them; the score counts the time survived.\n"
+    "\n"
+    "Title screen:  p play    q quit\n"
+    "In play:       cursor left, right   leap to the other wall\n"
+    "               cursor up, down      the next leap higher, or low and flat\n"
+    "               z x c v              on a wall: double score, shield, super, none\n"
+    "               p                    pause and resume\n"
+    "               q                    quit\n"
+    "\n"
+    "Writes quillmere.log in the working directory and keeps the best score in\n"
+    "$XDG_STATE_HOME/quillmere/best-score (~/.local/state/quillmere/best-score).\n";
+
+// --help and --version are answered before any manager starts, so they
+// neither take over the terminal nor truncate the log. Returns the exit
+// status, or -1 to play; every other argument is ignored, as it always was.
+static int answerOption(int argc, char **argv) {
+    for (int i = 1; i < argc; i++) {
+        const char *text = nullptr;
+        if (strcmp(argv[i], "--help") == 0)
+            text = kUsage;
+        else if (strcmp(argv[i], "--version") == 0)
+            text = "quillmere " QUILLMERE_VERSION "\n";
+        if (text != nullptr)
+            return fputs(text, stdout) >= 0 && fflush(stdout) == 0 ? 0 : 1;
+    }
+    return -1;
+}
+
+int main(int argc, char **argv) {
+    const int answered = answerOption(argc, argv);
+    if (answered >= 0)
+        return answered;
     LogManager &log = LogManager::getInstance();
     GameManager &game = GameManager::getInstance();
     if (game.startUp() != 0) {
