@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench clean
+.PHONY: play test build deps configure sanitize fuzz soak bench install deb man-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -15,7 +15,7 @@ test:
 
 build: deps
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target quillmere
+	cmake --build $(BUILD) -j $(JOBS) --target quillmere manpage
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the run.
@@ -40,7 +40,7 @@ fuzz:
 	CXX=clang++ cmake -S tests/fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	mkdir -p $(FUZZ_BUILD)/corpus
-	$(SANITIZE_ENV) $(FUZZ_BUILD)/quillmere_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=25 \
+	$(SANITIZE_ENV) ASAN_SYMBOLIZER_PATH=$$(command -v llvm-symbolizer) $(FUZZ_BUILD)/quillmere_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=25 \
 		-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 		$(FUZZ_BUILD)/corpus tests/fuzz/seeds
 
@@ -57,6 +57,33 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
+# The game and its manual page under PREFIX (DESTDIR=/some/root to stage).
+PREFIX ?= /usr/local
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build-deb/: the game in /usr/games, linked against the
+# system's C++ library, dependencies found by dpkg-shlibdeps.
+DEB_BUILD ?= build-deb
+
+deb:
+	@scripts/install-deps --deb
+	cmake -S . -B $(DEB_BUILD) -DBUILD_TESTING=OFF -DQUILLMERE_BENCHMARKS=OFF -DQUILLMERE_STATIC_RUNTIME=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr -DQUILLMERE_INSTALL_BINDIR=games
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+# The manual page, with every warning groff and man can give treated as an error.
+man-check: build
+	@scripts/install-deps --man
+	@out=$$( { groff -ww -man -z $(BUILD)/quillmere.6; LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l $(BUILD)/quillmere.6 >/dev/null; } 2>&1 ); \
+		if [ -n "$$out" ]; then echo "$$out"; exit 1; fi; echo "man-check: $(BUILD)/quillmere.6 is clean"
+
+# As root: the README's steps on a freshly built minimal Debian system.
+fresh-check:
+	scripts/fresh-machine-check
 
 deps:
 	@scripts/install-deps
