@@ -1,5 +1,6 @@
 # Helpers for end-to-end tests: run the real program under tmux at a fixed
-# size in a fresh working directory, send keys, poll the captured screen.
+# size in a fresh working directory, send keys, poll the captured screen,
+# count frames in the log.
 # Usage in a test script:  source "$(dirname "$0")/lib.sh" "$1"
 set -u
 
@@ -9,14 +10,73 @@ E2E_SOCKET="quillmere-e2e-$$-$RANDOM"
 E2E_EXIT=""
 # The game keeps its best score here, never in the real home.
 export XDG_STATE_HOME="$E2E_DIR/state"
+E2E_SEED_GIVEN=${E2E_SEED:-}
+E2E_SEED=""
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
+# e2e_session_pids SID: the live processes of a pane's session: the game, the
+# shells around it and whatever they started. The pane's first process leads
+# the session, so its pid is the session id.
+e2e_session_pids() {
+    local stat fields state session
+    for stat in /proc/[0-9]*/stat; do
+        { read -r fields <"$stat"; } 2>/dev/null || continue
+        fields=${fields##*) }
+        read -r state _ _ session _ <<<"$fields"
+        # A zombie has ended already; only its parent's wait is missing.
+        [ "$session" = "$1" ] && [ "$state" != Z ] || continue
+        stat=${stat%/stat}
+        echo "${stat#/proc/}"
+    done
+}
+
+# e2e_kill_session SID: KILL, repeated for anything started meanwhile; the
+# pane's shell outlives a TERM on purpose, and the test is done with the game.
+e2e_kill_session() {
+    local pids i
+    for ((i = 0; i < 20; i++)); do
+        pids=$(e2e_session_pids "$1")
+        [ -z "$pids" ] && return 0
+        kill -KILL $pids 2>/dev/null
+        sleep 0.05
+    done
+}
+
+e2e_pane_pids() { e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null; }
+
 e2e_cleanup() {
+    local pid
+    for pid in $(e2e_pane_pids); do e2e_kill_session "$pid"; done
     e2e_tmux kill-server >/dev/null 2>&1
     [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
+
+# e2e_seed: seeds $RANDOM from E2E_SEED, or from the clock when it is unset;
+# a failure prints the seed, and E2E_SEED=that replays the same keys.
+e2e_seed() {
+    E2E_SEED=${E2E_SEED_GIVEN:-$(($(date +%s%N) / 1000 % 32768))}
+    RANDOM=$E2E_SEED
+}
+
+# A test killed outright (a CTest time-out) runs no trap; what it started is
+# then ended by a session of its own that waits for the test to go. Ending
+# the server alone would not do: the hang-up reaches only each pane's first
+# process, and the shell there outlives it on purpose.
+e2e_reaper() {
+    {
+        echo 'set -u'
+        declare -f e2e_session_pids e2e_kill_session
+        printf 'while kill -0 %d 2>/dev/null; do sleep 1; done\n' "$$"
+        printf 'for pid in $(tmux -L %q list-panes -a -F "#{pane_pid}"); do\n' "$E2E_SOCKET"
+        # Its own session last, by the server's end.
+        echo '    e2e_session_pids "$pid" | grep -qx "$$" || e2e_kill_session "$pid"'
+        echo 'done'
+        printf 'rm -rf %q\nexec tmux -L %q kill-server\n' "$E2E_DIR" "$E2E_SOCKET"
+    } >"$E2E_DIR/reaper"
+    e2e_tmux new-session -d -s reaper "bash $E2E_DIR/reaper"
+}
 
 # e2e_start COLS ROWS [NAME=VALUE ...]: start the game; the extra words are
 # set in its environment (TERM=xterm, for example).
@@ -38,8 +98,10 @@ CONF
         echo 'echo $? > exit-status.tmp'
         echo 'stty -a > stty-after 2>&1'
         echo 'mv exit-status.tmp exit-status'
-        echo 'exec sleep 3600'
+        # Kept open for the screen to be read, as long as the test lives.
+        echo "while kill -0 $$ 2>/dev/null; do sleep 1; done"
     } >"$E2E_DIR/run.sh"
+    e2e_tmux has-session -t reaper 2>/dev/null || e2e_reaper || e2e_fail "tmux could not start"
     e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash $E2E_DIR/run.sh" \
         || e2e_fail "tmux could not start"
     local i
@@ -71,6 +133,7 @@ e2e_log() { cat "$E2E_DIR/quillmere.log" 2>/dev/null; }
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    [ -n "$E2E_SEED" ] && echo "(random keys from seed $E2E_SEED; E2E_SEED=$E2E_SEED replays them)" >&2
     if e2e_tmux has-session -t e2e 2>/dev/null; then
         echo "--- screen ---" >&2
         e2e_screen >&2
@@ -128,9 +191,32 @@ e2e_expect_exit() {
 
 e2e_pass() { echo "PASS: $*"; }
 
+# e2e_click: a left click on the game's terminal, which the log records
+# ("Left clicked......") in the frame that reads it: a mark in the log's count
+# of frames. A key sent right after a click makes ncurses drop the click, so
+# leave a few frames before the next key.
+e2e_click() { e2e_keys -H 1b 5b 4d 20 21 21 1b 5b 4d 23 21 21; }
+
+# e2e_clicks: how many clicks the log holds so far. The log is written in
+# large blocks, so a click shows there some frames after it was read.
+e2e_clicks() { e2e_log | grep -ac '^Message: Left clicked'; }
+
+# e2e_frames_to N: the frames from "p" (the record of the wall manager's
+# start) to the Nth click, counted by the one "update member" record that
+# every frame writes; read once the game has ended and its log is complete.
+e2e_frames_to() {
+    e2e_log | awk -v n="$1" '
+        /update member/ { frame++ }
+        /^Message: Wall manager starts/ { p = frame }
+        /^Message: Left clicked/ && ++clicks == n { print frame - p; exit }'
+}
+
 # e2e_stop: end the session and clear the run's files, so that one script
 # can start the game more than once.
 e2e_stop() {
+    local pid
+    pid=$(e2e_tmux list-panes -t e2e -F '#{pane_pid}' 2>/dev/null)
+    [ -n "$pid" ] && e2e_kill_session "$pid"
     e2e_tmux kill-session -t e2e >/dev/null 2>&1
     rm -f "$E2E_DIR"/pid "$E2E_DIR"/exit-status "$E2E_DIR"/exit-status.tmp "$E2E_DIR"/stderr \
         "$E2E_DIR"/stty-after "$E2E_DIR"/quillmere.log
