@@ -21,15 +21,21 @@ player_cell() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 e2e_start 80 24
-e2e_wait_for "Press P to Play" 10
+e2e_wait_for "Press P to Play" 15
 e2e_keys p
 started=$SECONDS
 
 seen_box="" seen_token="" seen_enemy="" leaps=0 last_leap=0
-while ((SECONDS - started < 40)); do
+while ((SECONDS - started < 60)); do
     [ -f "$E2E_DIR/exit-status" ] && e2e_fail "the game ended after $leaps leaps (box '$seen_box', token '$seen_token', enemy '$seen_enemy')"
     screen=$(e2e_screen)
-    grep -qE 'A{11}|V{11}' <<<"$screen" && seen_box=$((SECONDS - started))
+    if [ -z "$seen_box" ] && grep -qE 'A{11}|V{11}' <<<"$screen"; then
+        # The frame it was seen in goes into the log; no key for a while, so
+        # that ncurses keeps the click.
+        e2e_click
+        seen_box=$((SECONDS - started))
+        last_leap=$(now_ms)
+    fi
     grep -qE '\|[2XS]\|' <<<"$screen" && seen_token=$((SECONDS - started))
     grep -qE -- '-X|X-|\|\\/\||\|/\\\|' <<<"$screen" && seen_enemy=$((SECONDS - started))
     [ -n "$seen_box" ] && [ -n "$seen_token" ] && [ -n "$seen_enemy" ] && break
@@ -49,12 +55,16 @@ while ((SECONDS - started < 40)); do
     sleep 0.05
 done
 
-[ -n "$seen_box" ] || e2e_fail "no wall box (a row of A or V) within 40 s of p"
-[ -n "$seen_token" ] || e2e_fail "no power token within 40 s of p"
-[ -n "$seen_enemy" ] || e2e_fail "no enemy within 40 s of p"
-((seen_box >= 12 && seen_box <= 25)) || e2e_fail "the wall box came ${seen_box} s after p, not with the first wave"
+[ -n "$seen_box" ] || e2e_fail "no wall box (a row of A or V) within 60 s of p"
+[ -n "$seen_token" ] || e2e_fail "no power token within 60 s of p"
+[ -n "$seen_enemy" ] || e2e_fail "no enemy within 60 s of p"
 ((leaps >= 2)) || e2e_fail "only $leaps leaps: the character was not kept alive by leaping"
 
 e2e_keys q
-e2e_expect_exit 0 10
-e2e_pass "after $leaps leaps the first wave showed: box at ${seen_box} s, token at ${seen_token} s, enemy at ${seen_enemy} s"
+e2e_expect_exit 0 15
+# The first wave comes on the factory's 410th step, the frame of p being its
+# first; the next wall box, 294 frames on at the earliest.
+box=$(e2e_frames_to 1)
+[ -n "$box" ] || e2e_fail "the click at the wall box is not in the log"
+((box >= 409 && box < 703)) || e2e_fail "the wall box was seen $box frames after p, not with the first wave (409 on)"
+e2e_pass "after $leaps leaps the first wave showed: box seen $box frames after p, token at ${seen_token} s, enemy at ${seen_enemy} s"

@@ -28,8 +28,8 @@ chmod 755 "$E2E_DIR" "$E2E_DIR/quillmere"
 GAME_BIN=$E2E_DIR/quillmere
 E2E_BIN=$E2E_DIR/wrapper
 
-# expect_refusal WHY LINE: the run ended 1 within a second, said why in one
-# line and logged the failure.
+# expect_refusal WHY LINE: the run ended 1, said why in one line and logged
+# the failure.
 expect_refusal() {
     local why=$1 line=$2
     e2e_expect_exit 1 10
@@ -41,11 +41,10 @@ expect_refusal() {
         || e2e_fail "$why: no 'Error starting game manager!' in the log"
 }
 
-# A terminal without cursor addressing.
+# A terminal without cursor addressing: refused before the first frame.
 e2e_start 80 24 GAME="$GAME_BIN" TERM=dumb
-started=$SECONDS
 expect_refusal "TERM=dumb" "quillmere: the terminal cannot move the cursor (TERM=dumb)"
-((SECONDS - started <= 2)) || e2e_fail "TERM=dumb: took $((SECONDS - started)) s to give up"
+e2e_log | grep -q 'update member' && e2e_fail "TERM=dumb: frames ran before the refusal"
 e2e_stop
 
 # Standard output, then standard input, not a terminal.

@@ -1,5 +1,5 @@
 # After p on 80x24: the title is gone, the walls stand as two gapless columns
-# 26 and 53 from row 1 down, and the score rises about once a second.
+# 26 and 53 from row 1 down, and the score rises by one every 30 frames.
 source "$(dirname "$0")/lib.sh" "$1"
 
 e2e_start 80 24
@@ -43,14 +43,37 @@ score_at_least() {
     [ -n "$now" ] && [ "$now" -ge "$1" ]
 }
 
-E2E_TIMEOUT=15 e2e_wait_until score_at_least 2
-start=$(date +%s.%N)
-from=$(score)
-E2E_TIMEOUT=15 e2e_wait_until score_at_least $((from + 3))
-elapsed=$(echo "$(date +%s.%N) - $start" | bc)
-# Three points at one per 30 frames of 33 ms: about three seconds.
-echo "$elapsed >= 2 && $elapsed <= 6" | bc | grep -q 1 \
-    || e2e_fail "three points took ${elapsed}s, expected about 3s"
-title_gone || e2e_fail "the title came back"
+# One point every 30 frames, checked against the log's count of frames at
+# a click: the score shown before the click was earned by then, and the one
+# shown once the log holds the click was not yet exceeded. Neither depends on
+# how fast the machine is.
+check_score_at_click() {
+    local before after frames clicks
+    before=$(score)
+    clicks=$(e2e_clicks)
+    e2e_click
+    E2E_TIMEOUT=30 e2e_wait_until log_has_clicks $((clicks + 1))
+    after=$(score)
+    [ -n "$before" ] && [ -n "$after" ] || e2e_fail "no score on the screen"
+    bounds+=("$before $after")
+    echo "click at score $before, in the log at score $after"
+}
+log_has_clicks() { (($(e2e_clicks) >= $1)); }
 
-e2e_pass "walls in columns 26 and 53 from row 1, score rising about once a second"
+bounds=()
+E2E_TIMEOUT=15 e2e_wait_until score_at_least 2
+check_score_at_click
+E2E_TIMEOUT=15 e2e_wait_until score_at_least 5
+check_score_at_click
+title_gone || e2e_fail "the title came back"
+e2e_keys q
+e2e_expect_exit 0 15
+for i in 1 2; do
+    read -r before after <<<"${bounds[i - 1]}"
+    frames=$(e2e_frames_to "$i")
+    [ -n "$frames" ] || e2e_fail "click $i is not in the log"
+    ((frames >= 30 * before && frames < 30 * (after + 1))) \
+        || e2e_fail "click $i came $frames frames after p with the score at $before, then $after: not one point per 30 frames"
+done
+
+e2e_pass "walls in columns 26 and 53 from row 1, one point every 30 frames"
