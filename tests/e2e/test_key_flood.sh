@@ -3,6 +3,7 @@
 # anything but its own keys, and a "q" sent after a flood still ends it once
 # its turn comes (one input is read per frame, so a flood queues up).
 source "$(dirname "$0")/lib.sh" "$1"
+e2e_seed
 
 # Bytes the terminal itself would act on (interrupt, quit, suspend, flow
 # control, literal next, discard) are left out, and so are the game's "p"
