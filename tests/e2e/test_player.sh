@@ -85,7 +85,7 @@ wait_resting "$RIGHT" 15
 e2e_keys Left
 wait_resting "$LEFT" 15
 # A refused jump neither crosses nor hops: the row only grows with the slide,
-# watched until it has grown by three rows, six frames or more.
+# watched until it has grown by three rows, five frames or more.
 last=$(resting_row "$LEFT")
 watched_from=$last
 e2e_keys Left
