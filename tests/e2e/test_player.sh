@@ -22,21 +22,15 @@ resting_row() {
 # The score on the screen $1, drawn from column 54 of row 10.
 score_on() { sed -n 11p <<<"$1" | cut -c 55- | sed -nE 's/^\|     ([0-9]+)    \|.*/\1/p'; }
 
-# The frames from "p" to the character's creation (its interest in keys),
+# The frames from "p" to the character's creation (the first interest in
+# keys registered after the frame of p, whose own are the play controls'),
 # and from there to the first click; read once the game has ended.
-frames_to_character() {
-    e2e_log | awk '
-        /update member/ { frame++ }
-        /^Message: Wall manager starts/ { p = frame; started = 1 }
-        started && /^Message: INSERT:event#[0-9]+, event_name is __keyboard__/ { print frame - p; exit }'
-}
-character_to_click() {
-    e2e_log | awk '
-        /update member/ { frame++ }
-        /^Message: Wall manager starts/ { started = 1 }
-        started && !c && /^Message: INSERT:event#[0-9]+, event_name is __keyboard__/ { c = frame; seen = 1 }
-        seen && /^Message: Left clicked/ { print frame - c; exit }'
-}
+CHARACTER_AWK='
+    /update member/ { frame++ }
+    /^Message: Wall manager starts/ && !started { p = frame; started = 1 }
+    started && !c && frame > p && /^Message: (INSERT:)?event#[0-9]+, event_name is __keyboard__/ { c = frame }'
+frames_to_character() { e2e_log | awk "$CHARACTER_AWK"' c { print c - p; exit }'; }
+character_to_click() { e2e_log | awk "$CHARACTER_AWK"' c && /^Message: Left clicked/ { print frame - c; exit }'; }
 
 # Any character body drawn in the corridor between the resting columns.
 in_corridor() { e2e_screen | cut -c $((LEFT + 2))-$((RIGHT)) | grep -q 'O'; }
