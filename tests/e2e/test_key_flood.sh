@@ -7,7 +7,8 @@ e2e_seed
 
 # Bytes the terminal itself would act on (interrupt, quit, suspend, flow
 # control, literal next, discard) are left out, and so are the game's "p"
-# and "q" where they would end a phase early.
+# and "q" where they would end a phase early or, in play, leave the game
+# paused for good.
 TERMINAL_BYTES="03 0f 11 12 13 16 17 1a 1c"
 SEQUENCES=("1b 5b 41" "1b 5b 42" "1b 5b 43" "1b 5b 44" "1b 4f 50" "1b 4f 53" "1b 5b 31 35 7e" "1b 5b 32 34 7e"
     "1b 5b 48" "1b 5b 46" "1b 5b 35 7e" "1b 5b 33 7e" "1b" "1b 5b" "1b 5b 31 3b 35")
@@ -51,7 +52,7 @@ e2e_keys p
 E2E_TIMEOUT=60 e2e_wait_until playing
 deadline=$((SECONDS + 10))
 while running && ((SECONDS < deadline)); do
-    flood 60 "71"
+    flood 60 "70 71"
     sleep 0.3
 done
 # The floods left in the queue reach the player and then the game-over screen.
