@@ -1,6 +1,7 @@
 // The signal handlers only note what arrived; ending with the signal and the
 // second interrupt that ends at once are seen from outside, in a child.
 #include <csignal>
+#include <initializer_list>
 
 #include <unistd.h>
 
@@ -8,7 +9,16 @@
 
 #include "SignalWatcher.h"
 
+// A shell starts background jobs with SIGINT and SIGQUIT ignored, and the
+// watcher rightly leaves an ignored signal alone; the tests that send one
+// must start from the default, wherever the binary was started from.
+static void catchableFromStart(std::initializer_list<int> numbers) {
+    for (int number : numbers)
+        signal(number, SIG_DFL);
+}
+
 TEST(SignalWatcher, EndingSignalIsNotedAndTheProcessGoesOn) {
+    catchableFromStart({SIGTERM});
     SignalWatcher::install();
     raise(SIGTERM);
     EXPECT_EQ(SignalWatcher::endingSignal(), SIGTERM);
@@ -38,6 +48,7 @@ TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
     for (int number : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(
             {
+                catchableFromStart({number});
                 SignalWatcher::install();
                 raise(number);
                 SignalWatcher::endBySignal();
@@ -51,6 +62,7 @@ TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
 TEST(SignalWatcherDeathTest, SecondEndingSignalEndsAtOnce) {
     EXPECT_EXIT(
         {
+            catchableFromStart({SIGINT});
             SignalWatcher::install();
             raise(SIGINT);
             raise(SIGINT);
@@ -59,6 +71,7 @@ TEST(SignalWatcherDeathTest, SecondEndingSignalEndsAtOnce) {
         testing::KilledBySignal(SIGINT), "");
     EXPECT_EXIT(
         {
+            catchableFromStart({SIGINT, SIGTERM});
             SignalWatcher::install();
             raise(SIGINT);
             raise(SIGTERM);
