@@ -76,26 +76,16 @@ void WorldManager::deleteMarked() {
     markedForDelete.clear();
 }
 
-static bool holds(const ObjectList &list, const Object *object) {
-    for (int i = 0; i < list.getCount(); i++)
-        if (list.getEntry(i) == object)
-            return true;
-    return false;
-}
-
-// Objects are deleted as in play, so that they leave the registries too; one
-// may leave another behind (the player its game-over screen), so the world
-// is emptied in rounds, and whatever is still left after them is forgotten.
+// Objects are marked and deleted as in play, so that they leave the
+// registries too; one may leave another behind (the player its game-over
+// screen), so the world is emptied in rounds, and whatever is still left
+// after them is forgotten.
 void WorldManager::reset() {
     const int kRounds = 16;
     for (int round = 0; round < kRounds && (allObjects.getCount() > 0 || markedForDelete.getCount() > 0); round++) {
-        ObjectList doomed = markedForDelete;
         for (ObjectListIterator it(&allObjects); !it.isDone(); it.next())
-            if (!holds(markedForDelete, it.currentObject()))
-                doomed.insert(it.currentObject());
-        markedForDelete.clear();
-        for (ObjectListIterator it(&doomed); !it.isDone(); it.next())
-            delete it.currentObject();
+            markForDelete(it.currentObject());
+        deleteMarked();
     }
     while (allObjects.getCount() > 0)
         removeObject(allObjects.getEntry(0));
