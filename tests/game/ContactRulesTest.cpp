@@ -34,13 +34,8 @@ protected:
         return p;
     }
 
-    // Taking the objects out of the list is enough: no event is delivered here.
-    void clearWorld() {
-        WorldManager &world = WorldManager::getInstance();
-        ObjectList all = world.getAllObjects();
-        for (ObjectListIterator it(&all); !it.isDone(); it.next())
-            world.removeObject(it.currentObject());
-    }
+    // Deleted, not only taken out of the list: each case's objects are its own.
+    void clearWorld() { WorldManager::getInstance().reset(); }
 
     // 120 columns: the middle band is columns 50 to 70.
     TestTerminal term{120, 40};
@@ -190,6 +185,7 @@ TEST_F(ContactRulesTest, OtherKindsNeverMatch) {
     player->setPosition(Position(60, 21));
     EXPECT_FALSE(world.checkCollision(player, player->getPosition())) << "an enemy on the player is the enemy's rule";
     EXPECT_NE(player->getState(), DYING);
+    delete box;
 }
 
 // The rules find the player by its type as the world keeps it: after objects
@@ -216,6 +212,7 @@ TEST_F(ContactRulesTest, PlayerIsFoundAfterRemovalsAndRenames) {
     EXPECT_FALSE(world.checkCollision(enemy, enemy->getPosition())) << "a player out of the world is not met";
     delete before;
     delete alsoBefore;
+    delete player;
 }
 
 // The walk meets the players in world order even after the first of them has

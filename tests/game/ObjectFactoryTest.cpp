@@ -67,12 +67,8 @@ class ObjectFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(term.startScreen()); }
 
-    void clearWorld() {
-        WorldManager &world = WorldManager::getInstance();
-        ObjectList all = world.getAllObjects();
-        for (ObjectListIterator it(&all); !it.isDone(); it.next())
-            world.removeObject(it.currentObject());
-    }
+    // Deleted, not only taken out of the list: each case's objects are its own.
+    void clearWorld() { WorldManager::getInstance().reset(); }
 
     int stepRegistrations(const Object *o) {
         const GameManager &game = GameManager::getInstance();
@@ -219,8 +215,8 @@ TEST_F(ObjectFactoryTest, EveryWindowFiresOncePerCycleInOrder) {
             EXPECT_EQ(factory->getTimer(), 0) << "the cycle ends with the timer back at 0";
         }
         EXPECT_EQ(players(), 1) << "seed " << seed << ": one player per game";
+        // The factory goes with the world.
         clearWorld();
-        delete factory;
     }
 }
 
