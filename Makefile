@@ -29,6 +29,8 @@ sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DBUILD_TESTING=ON -DQUILLMERE_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	# Each binary whole too: a test that leaks what it made shows only there.
+	$(SANITIZE_ENV) scripts/run-unit-binaries $(SANITIZE_BUILD)
 
 # libFuzzer on the running game for FUZZ_SECONDS, from the committed seeds;
 # new inputs go to $(FUZZ_BUILD)/corpus, a crash to $(FUZZ_BUILD)/crash-*.
