@@ -1,22 +1,17 @@
 // The world: every object, deferred deletion, the movement and drawing passes,
-// movement with collision events, and the contact rules of the game.
+// movement with collision events, and the call into the game's contact rules.
 #include "WorldManager.h"
 
-#include "Box.h"
-#include "Corridor.h"
+#include "ContactRules.h"
 #include "Event.h"
 #include "EventCollision.h"
-#include "GameManager.h"
-#include "GraphicsManager.h"
 #include "LogManager.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
-#include "Player.h"
-#include "PowerHolder.h"
 #include "utility.h"
 
 WorldManager::WorldManager()
-    : allObjects(), markedForDelete(), checkX(0), checkY(0), otherX(0), otherY(0), checkRadius(0), otherRadius(0) {}
+    : allObjects(), markedForDelete() {}
 
 WorldManager &WorldManager::getInstance() {
     static WorldManager instance;
@@ -179,85 +174,4 @@ int WorldManager::moveObject(Object *object, Position where) {
     return 0;
 }
 
-bool WorldManager::withinReach() const {
-    const int dx = checkX - otherX;
-    const int dy = checkY - otherY;
-    const int reach = checkRadius + otherRadius;
-    return dx * dx + dy * dy <= reach * reach;
-}
-
-// Which rule can apply is decided by the caller's type alone, so it is found
-// once, and the walk only visits the entries of the one type that rule needs:
-// the type index holds them in world order. The rules add no objects.
-bool WorldManager::checkCollision(Object *object, Position) {
-    static const int kEnemy = TypeIndex::numberOf("enemy");
-    static const int kPowerUp = TypeIndex::numberOf("powerup");
-    static const int kPlayer = TypeIndex::numberOf("player");
-    static const int kWallBox = TypeIndex::numberOf("WallBox");
-    const Position at = object->getPosition();
-    checkX = at.getX();
-    checkY = at.getY();
-    checkRadius = object->getCollisionValue();
-    const int type = object->getTypeNumber();
-    if (type != kEnemy && type != kPowerUp && type != kPlayer)
-        return false;
-    const std::vector<Object *> &others = byType.membersOf(type == kPlayer ? kWallBox : kPlayer);
-    for (size_t i = 0; i < others.size(); i++) {
-        Object *other = others[i];
-        if (other == object)
-            continue;
-        bool met = false;
-        if (type == kEnemy)
-            met = enemyMeetsPlayer(other);
-        else if (type == kPowerUp)
-            met = powerUpMeetsPlayer(object, other);
-        else
-            met = playerInsideBox(other);
-        if (met)
-            return true;
-    }
-    return false;
-}
-
-// A touch kills an unprotected player and the walk goes on; a protected one
-// ends it. The middle band's extra reach adds up over the players met.
-bool WorldManager::enemyMeetsPlayer(Object *other) {
-    otherX = other->getPosition().getX();
-    otherY = other->getPosition().getY();
-    if (Corridor::inBand(GraphicsManager::getInstance().getHorizontal(), checkX))
-        checkRadius += 3;
-    otherRadius = other->getCollisionValue();
-    Player *player = withinReach() ? dynamic_cast<Player *>(other) : nullptr;
-    if (player == nullptr)
-        return false;
-    if (player->getPower() == POWER_SHIELD || player->getPower() == POWER_SUPER)
-        return true;
-    player->playerDie();
-    return false;
-}
-
-bool WorldManager::powerUpMeetsPlayer(Object *object, Object *other) {
-    otherX = other->getPosition().getX();
-    otherY = other->getPosition().getY();
-    otherRadius = other->getCollisionValue();
-    const PowerHolder *token = withinReach() ? dynamic_cast<PowerHolder *>(object) : nullptr;
-    Player *player = token != nullptr ? dynamic_cast<Player *>(other) : nullptr;
-    if (player == nullptr)
-        return false;
-    const int power = token->getPower();
-    player->setPower(power);
-    if (power == POWER_DOUBLE_SCORE)
-        GameManager::getInstance().setGameStep(15);
-    return true;
-}
-
-// The corner tests first: the box's size is needed only once the player is
-// below and right of its top-left corner. All bounds are inclusive.
-bool WorldManager::playerInsideBox(Object *other) {
-    otherX = other->getPosition().getX();
-    otherY = other->getPosition().getY();
-    if (otherY > checkY || otherX > checkX)
-        return false;
-    const Box *box = dynamic_cast<Box *>(other);
-    return box != nullptr && checkY <= otherY + box->getHeight() && checkX <= otherX + box->getWidth();
-}
+bool WorldManager::checkCollision(Object *object, Position) { return contactRules.check(object, byType); }

@@ -1,10 +1,11 @@
 // Owns the game world: every object, its deferred deletion, the per-frame
-// movement and drawing passes, and the contact rules between game objects.
+// movement and drawing passes; its contact test runs the game's contact rules.
 #ifndef QUILLMERE_WORLDMANAGER_H
 #define QUILLMERE_WORLDMANAGER_H
 
 #include <string>
 
+#include "ContactRules.h"
 #include "Manager.h"
 #include "ObjectList.h"
 #include "Position.h"
@@ -36,6 +37,8 @@ public:
     void recount(Object *object);
     void retype(Object *object, int oldType);
     int moveObject(Object *object, Position where);
+    // The game's contact rules for `object`, read at its own position: true
+    // when one fires. `where` is not read.
     bool checkCollision(Object *object, Position where);
 
     // Deletes every object, marked or listed, and forgets the rest of the
@@ -50,21 +53,12 @@ private:
     void deleteMarked();
     void moveAll();
     void raiseOut();
-    bool withinReach() const;
-    bool enemyMeetsPlayer(Object *other);
-    bool powerUpMeetsPlayer(Object *object, Object *other);
-    bool playerInsideBox(Object *other);
 
     ObjectList allObjects;
     ObjectList markedForDelete;
     SolidCellIndex solidCells;
     TypeIndex byType;
-    int checkX;
-    int checkY;
-    int otherX;
-    int otherY;
-    int checkRadius;
-    int otherRadius;
+    ContactRules contactRules;
 };
 
 #endif
