@@ -3,6 +3,7 @@
 #include "ContactRules.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "Box.h"
 #include "Corridor.h"
@@ -77,11 +78,16 @@ bool ContactRules::check(Object *object, TypeIndex &byType) {
     return false;
 }
 
+// Exact for any two positions and reaches: a difference of two ints takes 33
+// bits and its square 65. The larger difference alone turns most pairs away.
 bool ContactRules::withinReach() const {
-    const int dx = checkX - otherX;
-    const int dy = checkY - otherY;
-    const int reach = checkRadius + otherRadius;
-    return dx * dx + dy * dy <= reach * reach;
+    const long long dx = std::llabs(static_cast<long long>(checkX) - otherX);
+    const long long dy = std::llabs(static_cast<long long>(checkY) - otherY);
+    const long long reach = std::llabs(static_cast<long long>(checkRadius) + otherRadius);
+    if (dx > reach || dy > reach)
+        return false;
+    typedef unsigned __int128 Wide;
+    return Wide(dx) * Wide(dx) + Wide(dy) * Wide(dy) <= Wide(reach) * Wide(reach);
 }
 
 // A touch kills an unprotected player and the walk goes on; a protected one
@@ -124,5 +130,7 @@ bool ContactRules::playerInsideBox(Object *, Object *other) {
     if (otherY > checkY || otherX > checkX)
         return false;
     const Box *box = dynamic_cast<Box *>(other);
-    return box != nullptr && checkY <= otherY + box->getHeight() && checkX <= otherX + box->getWidth();
+    // Summed wide: a box may reach past the last row or column of the range.
+    return box != nullptr && checkY <= static_cast<long long>(otherY) + box->getHeight() &&
+           checkX <= static_cast<long long>(otherX) + box->getWidth();
 }

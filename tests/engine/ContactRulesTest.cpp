@@ -1,11 +1,15 @@
 // The game's contact rules against stand-ins that take on their roles: the
-// middle band's reach over a walk.
+// middle band's reach over a walk, and objects far apart.
+#include <climits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Box.h"
 #include "Object.h"
 #include "Player.h"
+#include "PowerHolder.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -24,6 +28,30 @@ public:
 
     int power = POWER_NONE;
     int deaths = 0;
+};
+
+class StandInToken : public Object, public PowerHolder {
+public:
+    explicit StandInToken(Position p) {
+        setType("powerup");
+        setCollisionValue(3);
+        setPosition(p);
+    }
+    int getPower() const override { return POWER_SHIELD; }
+};
+
+class StandInBox : public Object, public Box {
+public:
+    StandInBox(Position p, int width, int height) : width(width), height(height) {
+        setType("WallBox");
+        setPosition(p);
+    }
+    int getWidth() const override { return width; }
+    int getHeight() const override { return height; }
+
+private:
+    int width;
+    int height;
 };
 
 Object *enemyAt(Position p) {
@@ -71,6 +99,47 @@ TEST_F(ContactRulesTest, BandReachAddsUpOverThePlayersOfOneWalk) {
         }
         world.reset();
     }
+}
+
+// Rows and columns apart as a long climb leaves them, up to the ends of the
+// int range: the distance is never out of range, and nothing touches.
+TEST_F(ContactRulesTest, ObjectsFarApartNeverTouch) {
+    struct Case {
+        Position player, other;
+    };
+    const Case cases[] = {
+        {Position(30, -46341), Position(30, 0)},
+        {Position(30, -46342), Position(31, 1)},
+        {Position(30, -65536), Position(30, 0)},
+        {Position(60, -1000000), Position(60, 10)},
+        {Position(30, -10000000), Position(30, 0)},
+        {Position(30, -50000000), Position(30, 20)},
+        {Position(46371, 20), Position(30, 20)},
+        {Position(40000, -40000), Position(30, 20)},
+        {Position(30, INT_MIN), Position(30, INT_MAX)},
+        {Position(INT_MAX, INT_MAX), Position(INT_MIN, INT_MIN)},
+    };
+    for (const Case &k : cases) {
+        StandInPlayer *player = new StandInPlayer(k.player);
+        Object *enemy = enemyAt(k.other);
+        StandInToken *token = new StandInToken(k.other);
+        const std::string where = "player (" + std::to_string(k.player.getX()) + ", " +
+                                  std::to_string(k.player.getY()) + "), other (" + std::to_string(k.other.getX()) +
+                                  ", " + std::to_string(k.other.getY()) + ")";
+        EXPECT_FALSE(world.checkCollision(enemy, enemy->getPosition())) << where;
+        EXPECT_FALSE(world.checkCollision(token, token->getPosition())) << where;
+        EXPECT_EQ(player->deaths, 0) << where;
+        EXPECT_EQ(player->getPower(), POWER_NONE) << where;
+        world.reset();
+    }
+}
+
+// A box whose far edges lie past the last row and column of the int range
+// still holds a player in its last row and column.
+TEST_F(ContactRulesTest, WallBoxReachingPastTheLastRowHoldsThePlayer) {
+    new StandInBox(Position(INT_MAX - 10, INT_MAX - 3), 18, 7);
+    StandInPlayer *player = new StandInPlayer(Position(INT_MAX, INT_MAX));
+    EXPECT_TRUE(world.checkCollision(player, player->getPosition()));
 }
 
 } // namespace
