@@ -69,9 +69,10 @@ bool ContactRules::check(Object *object, TypeIndex &byType) {
     const Rule *rule = ruleFor(object->getTypeNumber(), metType);
     if (rule == nullptr)
         return false;
-    const std::vector<Object *> &others = byType.membersOf(metType);
-    for (size_t i = 0; i < others.size(); i++) {
-        Object *other = others[i];
+    // The list is read again at every step: a handler that gives an object a
+    // type never seen before grows the index, and its lists move.
+    for (size_t i = 0; i < byType.membersOf(metType).size(); i++) {
+        Object *other = byType.membersOf(metType)[i];
         if (other != object && (this->*rule->meet)(object, other))
             return true;
     }

@@ -1,6 +1,8 @@
-// The game's contact rules against stand-ins that take on their roles: the
-// middle band's reach over a walk, and objects far apart.
+// The game's contact rules against stand-ins that take on the roles: the
+// middle band's reach over a walk, objects far apart, and a player whose
+// death changes the world under the walk.
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,15 @@ public:
     }
     int getPower() const override { return power; }
     void setPower(int p) override { power = p; }
-    void playerDie() override { deaths++; }
+    void playerDie() override {
+        deaths++;
+        if (onDeath)
+            onDeath();
+    }
 
     int power = POWER_NONE;
     int deaths = 0;
+    std::function<void()> onDeath;
 };
 
 class StandInToken : public Object, public PowerHolder {
@@ -140,6 +147,23 @@ TEST_F(ContactRulesTest, WallBoxReachingPastTheLastRowHoldsThePlayer) {
     new StandInBox(Position(INT_MAX - 10, INT_MAX - 3), 18, 7);
     StandInPlayer *player = new StandInPlayer(Position(INT_MAX, INT_MAX));
     EXPECT_TRUE(world.checkCollision(player, player->getPosition()));
+}
+
+// The first player's death gives new objects types never seen before, which
+// grows the world's index of types; the walk still reaches the second.
+TEST_F(ContactRulesTest, PlayerDeathThatBringsNewTypesKeepsTheWalkGoing) {
+    static int typesMade = 0;
+    StandInPlayer *first = new StandInPlayer(Position(30, 20));
+    first->onDeath = [] {
+        for (int i = 0; i < 64; i++)
+            (new Object)->setType("contact-rules-new-type-" + std::to_string(typesMade++));
+    };
+    StandInPlayer *second = new StandInPlayer(Position(31, 20));
+    second->setPower(POWER_SHIELD);
+    Object *enemy = enemyAt(Position(30, 21));
+    EXPECT_TRUE(world.checkCollision(enemy, enemy->getPosition()));
+    EXPECT_EQ(first->deaths, 1);
+    EXPECT_EQ(second->deaths, 0);
 }
 
 } // namespace
