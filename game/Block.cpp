@@ -17,14 +17,10 @@ const int kBlockColour = 1;
 const int kBlockSpawnRow = -10;
 } // namespace
 
-Block::Block(bool onRight, float speed) : EnemyKind(Position()) {
-    setYVelocity(speed);
-    setType("enemy");
-    extendsRight = !onRight;
+Block::Block(bool onRight, float speed) : EnemyKind(Position(), kHunterType, speed), extendsRight(!onRight) {
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
     const int anchor = onRight ? Corridor::rightRest(horizontal) : Corridor::leftRest(horizontal);
     setPosition(Position(anchor, kBlockSpawnRow));
-    setCollisionValue(2);
 }
 
 void Block::draw() {

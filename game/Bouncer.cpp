@@ -4,14 +4,7 @@
 #include "Corridor.h"
 #include "GraphicsManager.h"
 
-Bouncer::Bouncer(Position p, int initDx) : EnemyKind(p) {
-    setYVelocity(0.5);
-    setType("enemy");
-    dx = initDx;
-    setPosition(p);
-    setCollisionValue(2);
-    drawCount = 0;
-}
+Bouncer::Bouncer(Position p, int initDx) : EnemyKind(p, kHunterType, 0.5), dx(initDx), drawCount(0) {}
 
 void Bouncer::draw() { drawStar(drawCount); }
 

@@ -1,10 +1,20 @@
-// The enemy kinds' second registration and its undoing.
+// The enemy kinds' type, reach and speed, their second registration and its
+// undoing.
 #include "EnemyKind.h"
 
 #include "WorldManager.h"
 
+namespace {
+const int kEnemyReach = 2;
+} // namespace
+
 // Registered a second time on purpose: the step then runs twice a frame.
-EnemyKind::EnemyKind(Position p) : Enemy(p) { listen(); }
+EnemyKind::EnemyKind(Position p, const char *type, float ySpeed) : Enemy(p) {
+    listen();
+    setYVelocity(ySpeed);
+    setType(type);
+    setCollisionValue(kEnemyReach);
+}
 
 // The second registrations go first, then the object leaves the world; the
 // base then gives up the first ones.

@@ -1,6 +1,7 @@
-// What the four kinds of enemy share beyond the enemy base: registered a
-// second time, so that each step runs twice a frame, they ignore collisions
-// and leave the world before the base gives up its registrations.
+// What the four kinds of enemy share beyond the enemy base: their type, a
+// reach of 2 and a falling speed, set once here; registered a second time, so
+// that each step runs twice a frame, they ignore collisions and leave the
+// world before the base gives up its registrations.
 #ifndef QUILLMERE_ENEMYKIND_H
 #define QUILLMERE_ENEMYKIND_H
 
@@ -15,7 +16,10 @@ public:
     void onCollision(EventCollision *c) override;
 
 protected:
-    explicit EnemyKind(Position p);
+    // The type the contact rules know the hunters by; a wall box has its own.
+    static constexpr const char *kHunterType = "enemy";
+
+    EnemyKind(Position p, const char *type, float ySpeed);
 };
 
 #endif

@@ -9,17 +9,8 @@ namespace {
 const int kVerticalRun = 9;
 } // namespace
 
-Rounder::Rounder(Position p, int initDx, int initDy) : EnemyKind(p) {
-    setType("enemy");
-    setYVelocity(0.5);
-    dx = initDx;
-    dy = initDy;
-    setPosition(p);
-    phase = 0;
-    phaseSteps = 0;
-    setCollisionValue(2);
-    drawCount = 0;
-}
+Rounder::Rounder(Position p, int initDx, int initDy)
+    : EnemyKind(p, kHunterType, 0.5), dx(initDx), dy(initDy), phase(0), phaseSteps(0), drawCount(0) {}
 
 void Rounder::draw() { drawStar(drawCount); }
 

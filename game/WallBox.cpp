@@ -11,14 +11,10 @@ const int kSideColour = 3;
 const int kWallBoxSpawnRow = -30;
 } // namespace
 
-WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position()) {
-    setYVelocity(speed);
-    setType("WallBox");
+WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position(), "WallBox", speed), height(initHeight) {
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
     width = Corridor::bandRight(horizontal) - Corridor::bandLeft(horizontal) - 2;
-    height = initHeight;
     setPosition(Position(Corridor::bandLeft(horizontal) + 1, kWallBoxSpawnRow));
-    setCollisionValue(2);
 }
 
 // The edges start one column right of the left side, so the left corners stay
