@@ -1,7 +1,8 @@
 // The scripted game that the scripted-game benchmark times and the screen
 // test replays: from the title with a fixed seed, "p", then Right and Left in
 // turn every half second (the whole-program script's player), for a minute
-// of play or until game over. Frame for frame the same on every run.
+// of play or until game over. Frame for frame the same on every run. Header
+// only: it needs the game, which the support library does not link.
 #ifndef QUILLMERE_SCRIPTEDPLAY_H
 #define QUILLMERE_SCRIPTEDPLAY_H
 
