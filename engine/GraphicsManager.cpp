@@ -9,7 +9,7 @@
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
-      inputStream(stdin), drawnCount(0), drawnComplete(false), erasedRows(0), erasedColumns(0), blank(0) {}
+      inputStream(stdin) {}
 
 namespace {
 
@@ -97,8 +97,7 @@ int GraphicsManager::startUp() {
         endwin();
         return -1;
     }
-    drawnCount = 0;
-    drawnComplete = false;
+    drawnCells.restart(0, 0);
     const int clearResult = clearok(buffer, TRUE);
     const int leaveResult = leaveok(buffer, TRUE);
     if (has_colors())
@@ -138,8 +137,7 @@ void GraphicsManager::freeScreen() {
     if (screen != nullptr)
         delscreen(screen);
     screen = nullptr;
-    drawnCount = 0;
-    drawnComplete = false;
+    drawnCells.restart(0, 0);
 }
 
 void GraphicsManager::reset() {
@@ -160,7 +158,10 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     if (!insideBuffer(position))
         return 0;
     const bool oneCell = isOneCell(ch);
-    recordDrawn(position, oneCell);
+    if (oneCell)
+        drawnCells.mark(position.getX(), position.getY());
+    else
+        drawnCells.invalidate(DrawnCells::SPREAD_CHARACTER);
     // The cell goes in whole, with the window's bold and its own colour pair,
     // exactly as waddch would render it against the plain blank background:
     // one call instead of setting and clearing the colour around the write.
@@ -196,47 +197,38 @@ int GraphicsManager::drawString(Position position, std::string text, Justificati
 // over several (^A, a tab) or clears the rest of the line (a newline).
 bool GraphicsManager::isOneCell(char ch) { return ch >= ' ' && ch <= '~'; }
 
-void GraphicsManager::recordDrawn(Position position, bool oneCell) {
-    if (!oneCell || drawnCount == kDrawnCapacity) {
-        drawnComplete = false;
-        return;
-    }
-    drawn[drawnCount].x = static_cast<short>(position.getX());
-    drawn[drawnCount].y = static_cast<short>(position.getY());
-    drawnCount++;
-}
-
-// The record covers the buffer only while the window has the size it had at
-// the last erase, and only if no repaint of the whole screen is pending (the
-// first frame, the frame after a resume).
-bool GraphicsManager::recordStillHolds() const {
-    return drawnComplete && getmaxy(buffer) == erasedRows && getmaxx(buffer) == erasedColumns &&
-           !is_cleared(buffer) && !is_cleared(curscr);
-}
-
 // The buffer must be blank after the swap, so that a frame shows only what
-// it drew. Writing the background back into just the cells drawn since the
-// last erase leaves it exactly as werase would, and spares ncurses the
-// comparison of every cell of the screen that werase would mark as changed.
-// Where the record may miss a cell the whole buffer is erased as before.
+// it drew.
 int GraphicsManager::swapBuffers() {
-    const bool recordHeld = recordStillHolds();
+    // The refresh does a pending repaint and forgets that it was pending.
+    if (is_cleared(curscr) || is_cleared(buffer))
+        drawnCells.invalidate(DrawnCells::REPAINT_PENDING);
     const int refreshResult = wrefresh(buffer);
-    // A resize can also arrive inside the refresh.
-    const int eraseResult = recordHeld && recordStillHolds() ? eraseDrawn() : eraseAll();
+    const int eraseResult = eraseBuffer();
     if (refreshResult < 0 || eraseResult < 0)
         return -1;
     return 0;
 }
 
+// Leaves the buffer exactly as werase would. Writing the background back into
+// just the cells drawn spares ncurses the comparison of every cell of the
+// screen that werase would mark as changed. Sized after the refresh, as a
+// resize can also arrive inside it.
+int GraphicsManager::eraseBuffer() {
+    if (drawnCells.holdsFor(getmaxy(buffer), getmaxx(buffer)))
+        return eraseDrawn();
+    return eraseAll();
+}
+
 int GraphicsManager::eraseAll() {
-    drawnCount = 0;
     const int result = werase(buffer);
-    erasedRows = getmaxy(buffer);
-    erasedColumns = getmaxx(buffer);
-    drawnComplete = result != ERR && takeBlank();
-    if (result != ERR && !drawnComplete)
-        werase(buffer);
+    drawnCells.restart(getmaxy(buffer), getmaxx(buffer));
+    if (result == ERR || !takeBlank()) {
+        drawnCells.invalidate(DrawnCells::BLANK_UNFIT);
+        // takeBlank may have written into the first cell.
+        if (result != ERR)
+            werase(buffer);
+    }
     return result;
 }
 
@@ -249,18 +241,20 @@ bool GraphicsManager::takeBlank() {
     cchar_t erased;
     if (win_wch(buffer, &erased) == ERR)
         return false;
-    blank = winch(buffer);
+    const chtype blank = winch(buffer);
     cchar_t written;
-    if ((blank & A_CHARTEXT) == 0 || waddchnstr(buffer, &blank, 1) == ERR || win_wch(buffer, &written) == ERR)
+    if ((blank & A_CHARTEXT) == 0 || waddchnstr(buffer, &blank, 1) == ERR || win_wch(buffer, &written) == ERR ||
+        !sameCell(erased, written))
         return false;
-    return sameCell(erased, written);
+    blankRow.assign(getmaxx(buffer), blank);
+    return true;
 }
 
 int GraphicsManager::eraseDrawn() {
-    for (int i = 0; i < drawnCount; i++)
-        if (mvwaddchnstr(buffer, drawn[i].y, drawn[i].x, &blank, 1) == ERR)
-            return eraseAll();
-    drawnCount = 0;
+    const int result = drawnCells.takeMarked(
+        [this](int x, int y, int count) { return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0; });
+    if (result < 0)
+        return eraseAll();
     // As werase leaves it, should anything ever draw at the cursor.
     return wmove(buffer, 0, 0);
 }
@@ -290,8 +284,6 @@ int GraphicsManager::colorNumFromStr(std::string name) {
 int GraphicsManager::drawShown() {
     if (buffer == nullptr || newscr == nullptr)
         return -1;
-    // Every cell is written, past the record of drawn cells: the next swap
-    // erases the whole buffer.
-    drawnComplete = false;
+    drawnCells.invalidate(DrawnCells::PAUSED_COPY);
     return overwrite(newscr, buffer) == ERR ? -1 : 0;
 }

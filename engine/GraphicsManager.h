@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <curses.h>
 
+#include "DrawnCells.h"
 #include "Manager.h"
 #include "Position.h"
 
@@ -57,19 +59,10 @@ private:
     bool insideBuffer(Position position) const;
     void freeScreen();
     static bool isOneCell(char ch);
-    void recordDrawn(Position position, bool oneCell);
-    bool recordStillHolds() const;
+    int eraseBuffer();
     int eraseAll();
     int eraseDrawn();
     bool takeBlank();
-
-    // Room for the cells of a busy frame; a frame that draws more is erased
-    // whole, as is every frame whose record cannot be trusted.
-    static const int kDrawnCapacity = 4096;
-    struct DrawnCell {
-        short x;
-        short y;
-    };
 
     WINDOW *buffer;
     bool graphicsStarted;
@@ -79,14 +72,10 @@ private:
     FILE *outputStream;
     FILE *inputStream;
 
-    // The cells drawn since the last erase, the size the window had then and
-    // the blank that erase left in every cell.
-    DrawnCell drawn[kDrawnCapacity];
-    int drawnCount;
-    bool drawnComplete;
-    int erasedRows;
-    int erasedColumns;
-    chtype blank;
+    // The cells drawn since the last whole erase, and a row of the blank
+    // that erase left in every cell.
+    DrawnCells drawnCells;
+    std::vector<chtype> blankRow;
 };
 
 #endif
