@@ -168,53 +168,88 @@ TEST_P(GraphicsScreen, SwapShowsTheFrameAndLeavesTheNextOneBlank) {
 }
 
 // The swap writes the blank back only into the cells it saw drawn; wherever
-// that record could miss a cell it must erase the whole buffer instead.
+// that record could miss a cell it must erase the whole buffer instead. The
+// lines the swap leaves marked for the next refresh tell which it did: a
+// whole erase marks every one, the cells drawn mark only their own lines.
 TEST_P(GraphicsScreen, EverySwapLeavesEveryCellBlankWhateverTheFrameDrew) {
+    const int kWhole = -1;
     const struct {
         const char *name;
         std::function<void()> frame;
+        int linesMarked;
     } cases[] = {
-        {"a few cells", [this] { graphics.drawString(Position(5, 3), "FEW", JUSTIFY_LEFT, 3); }},
-        {"more cells than the swap keeps a record of",
+        {"a few cells", [this] { graphics.drawString(Position(5, 3), "FEW", JUSTIFY_LEFT, 3); }, 1},
+        {"more cells drawn than the screen holds",
          [this] {
              for (int i = 0; i < 5000; i++)
                  graphics.drawCh(Position(1, 1), '*', 2);
              graphics.drawString(Position(3, 4), "PAST", JUSTIFY_LEFT, 2);
-         }},
+         },
+         2},
         {"characters that waddch spreads over several cells",
          [this] {
              const char spread[] = {'\t', '\x01', '\x7f', static_cast<char>(200), '\b', '\n'};
              for (int i = 0; i < 6; i++)
                  graphics.drawCh(Position(2, 2 + i), spread[i], 4);
-         }},
+         },
+         kWhole},
         {"a frame across a shrinking terminal",
          [this] {
              graphics.drawString(Position(width() - 4, height() - 1), "EDGE", JUSTIFY_LEFT, 5);
              resizeterm(height() - 3, width() - 5);
-         }},
+         },
+         kWhole},
         {"a frame across the terminal growing back",
          [this] {
              graphics.drawString(Position(1, 1), "GROW", JUSTIFY_LEFT, 5);
              resizeterm(height(), width());
-         }},
+         },
+         kWhole},
+        // As when the resize arrives inside the refresh, which repaints at once.
+        {"a frame across a resize already repainted",
+         [this] {
+             graphics.drawString(Position(1, 1), "WIDER", JUSTIFY_LEFT, 5);
+             resizeterm(height() + 2, width() + 3);
+             clearok(curscr, FALSE);
+         },
+         kWhole},
         {"a frame before the whole screen is repainted",
          [this] {
              graphics.drawString(Position(0, 0), "REPAINT", JUSTIFY_LEFT, 6);
              clearok(curscr, TRUE);
-         }},
+         },
+         kWhole},
+        {"a frame whose refresh repaints the whole screen",
+         [this] {
+             graphics.drawString(Position(0, 0), "REPAINT", JUSTIFY_LEFT, 6);
+             clearok(graphics.getBuffer(), TRUE);
+         },
+         kWhole},
+        {"a paused frame, the last picture copied back",
+         [this] {
+             graphics.drawShown();
+             graphics.drawString(Position(width() / 2, height() / 2), "PAUSED", JUSTIFY_CENTRE, 7);
+         },
+         kWhole},
     };
     for (const auto &c : cases) {
-        // A frame drawn and swapped before gives the swap a record to trust.
+        // A frame drawn and swapped before gives the swap a record to trust,
+        // and the terminal a picture to copy back.
         graphics.drawString(Position(0, height() - 1), "before", JUSTIFY_LEFT, 1);
         graphics.swapBuffers();
         c.frame();
         EXPECT_EQ(graphics.swapBuffers(), 0) << c.name;
-        for (int y = 0; y < getmaxy(graphics.getBuffer()); y++)
-            for (int x = 0; x < getmaxx(graphics.getBuffer()); x++) {
-                const chtype cell = mvwinch(graphics.getBuffer(), y, x);
+        WINDOW *buffer = graphics.getBuffer();
+        int linesMarked = 0;
+        for (int y = 0; y < getmaxy(buffer); y++) {
+            linesMarked += is_linetouched(buffer, y) ? 1 : 0;
+            for (int x = 0; x < getmaxx(buffer); x++) {
+                const chtype cell = mvwinch(buffer, y, x);
                 ASSERT_EQ(cell & (A_CHARTEXT | A_COLOR | A_BOLD), static_cast<chtype>(' '))
                     << c.name << ", cell " << x << "," << y;
             }
+        }
+        EXPECT_EQ(linesMarked, c.linesMarked == kWhole ? getmaxy(buffer) : c.linesMarked) << c.name;
     }
 }
 
