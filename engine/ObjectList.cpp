@@ -31,17 +31,24 @@ int ObjectList::insert(Object *object) {
 int ObjectList::remove(Object *object) {
     if (isEmpty())
         return 0;
+    if (discard(object)) {
+        LogManager::getInstance().writeLog("Removing object then count = %d.", count);
+        return 1;
+    }
+    LogManager::getInstance().writeLog("Error: Error: no such object to be removed in the list");
+    return -1;
+}
+
+bool ObjectList::discard(Object *object) {
     for (int i = 0; i < count; i++) {
         if (entries[i] != object)
             continue;
         for (int j = i; j < count - 1; j++)
             entries[j] = entries[j + 1];
         count--;
-        LogManager::getInstance().writeLog("Removing object then count = %d.", count);
-        return 1;
+        return true;
     }
-    LogManager::getInstance().writeLog("Error: Error: no such object to be removed in the list");
-    return -1;
+    return false;
 }
 
 bool ObjectList::isEmpty() {

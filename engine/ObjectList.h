@@ -16,6 +16,9 @@ public:
 
     int insert(Object *object);
     int remove(Object *object);
+    // Takes the first entry equal to `object` out as `remove` does, but
+    // silently: for lists whose entries leave without a record of their own.
+    bool discard(Object *object);
     bool isEmpty();
     bool isFull();
     int getCount() const;

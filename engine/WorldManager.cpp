@@ -37,7 +37,10 @@ int WorldManager::insertObject(Object *object) {
     return result;
 }
 
+// An object deleted straight after its mark must not leave the mark behind:
+// the next update would delete freed memory, or a new object at its address.
 int WorldManager::removeObject(Object *object) {
+    markedForDelete.discard(object);
     const int result = allObjects.remove(object);
     if (result == 1) {
         byType.remove(object);
@@ -62,13 +65,15 @@ int WorldManager::markForDelete(Object *object) {
     return 0;
 }
 
+// Each entry leaves the list before its object is deleted, so the list holds
+// live objects only, and a destructor that deletes or marks others finds
+// them, and room for its marks, as anywhere else.
 void WorldManager::deleteMarked() {
-    for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next()) {
-        Object *doomed = it.currentObject();
-        if (doomed != nullptr)
-            delete doomed;
+    while (markedForDelete.getCount() > 0) {
+        Object *doomed = markedForDelete.getEntry(0);
+        markedForDelete.discard(doomed);
+        delete doomed;
     }
-    markedForDelete.clear();
 }
 
 // Objects are marked and deleted as in play, so that they leave the

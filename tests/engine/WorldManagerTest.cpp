@@ -2,6 +2,7 @@
 // do during it, the records of every update, the movement and drawing passes,
 // and "__out__" keeping the world bounded.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ public:
             WorldManager::getInstance().markForDelete(victim);
         if (spawnOnDeath)
             spawned = new Object;
+        if (onDeath)
+            onDeath();
     }
     int &deaths;
+    std::function<void()> onDeath;
     Object *victim = nullptr;
     bool spawnOnDeath = false;
     static Object *spawned;
@@ -132,6 +136,43 @@ TEST_F(WorldLog, DestructorMayMarkAnotherAndCreateNewObjectsDuringTheDeletionPas
     ASSERT_NE(nullptr, Doomed::spawned);
     EXPECT_TRUE(inWorld(Doomed::spawned));
     EXPECT_EQ(1, world.getObjectCount());
+}
+
+// The new object is the size of the deleted one, so the allocator is likely
+// to hand it the same address; under ASan the old mark is a use after free.
+TEST_F(WorldLog, ObjectDeletedAfterItsMarkLeavesNoMarkForTheNextUpdate) {
+    int oldDeaths = 0;
+    int newDeaths = 0;
+    Doomed *marked = new Doomed(oldDeaths);
+    world.markForDelete(marked);
+    delete marked;
+    EXPECT_EQ(0, world.getMarkedCount());
+
+    Doomed *successor = new Doomed(newDeaths);
+    mark();
+    world.update();
+    EXPECT_EQ(1, oldDeaths);
+    EXPECT_EQ(0, newDeaths);
+    EXPECT_EQ(1, world.getObjectCount());
+    EXPECT_EQ((Records{"deletion member 0", "update member 1"}), recordsSinceMark());
+    delete successor;
+}
+
+// A destructor that deletes a marked object itself takes its mark too, and
+// the deletion pass goes on with the marks that are left.
+TEST_F(WorldLog, DestructorThatDeletesAMarkedObjectLeavesTheRestOfThePassIntact) {
+    int deaths = 0;
+    Doomed *first = new Doomed(deaths);
+    Doomed *second = new Doomed(deaths);
+    Doomed *third = new Doomed(deaths);
+    first->onDeath = [second] { delete second; };
+    world.markForDelete(first);
+    world.markForDelete(second);
+    world.markForDelete(third);
+    world.update();
+    EXPECT_EQ(3, deaths);
+    EXPECT_EQ(0, world.getMarkedCount());
+    EXPECT_EQ(0, world.getObjectCount());
 }
 
 TEST_F(WorldLog, ObjectAtRestIsNeverMovedAndAFallingOneStepsEverySecondFrame) {
