@@ -96,19 +96,34 @@ int Manager::unregisterInterest(Object *object, std::string eventName) {
     return 0;
 }
 
+// A cursor at an entry of a list, as a walk that came this far holds it.
+static ObjectListIterator resumedAt(const ObjectList *list, int cursor) {
+    ObjectListIterator it(list);
+    for (int i = 0; i < cursor; i++)
+        it.next();
+    return it;
+}
+
+// A handler that removes an earlier slot moves the walked list down a slot,
+// so the walk finds it again by name and goes on from the same place; only
+// when the name's own slot is gone does it end.
 void Manager::onEvent(Event *event) {
     // A handler may set the event's type; the walk is for the name it had.
     const std::string name = event->getType();
-    const int slot = findSlot(name);
+    int slot = findSlot(name);
     if (slot < 0)
         return;
-    const int removalsBefore = slotRemovals;
-    ObjectListIterator it(&eventList(slot));
-    for (it.first(); !it.isDone(); it.next()) {
+    int removalsSeen = slotRemovals;
+    int cursor = 0;
+    for (ObjectListIterator it(&eventList(slot)); !it.isDone(); it.next(), cursor++) {
         it.currentObject()->eventHandler(event);
-        // Should the slot vanish in mid-walk, its place holds another name's list now.
-        if (slotRemovals != removalsBefore && (slot >= eventCount || eventNames[slot] != name))
+        if (slotRemovals == removalsSeen)
+            continue;
+        removalsSeen = slotRemovals;
+        slot = findSlot(name);
+        if (slot < 0)
             return;
+        it = resumedAt(&eventList(slot), cursor);
     }
 }
 

@@ -44,8 +44,8 @@ private:
     int eventCount;
     std::string eventNames[EVENT_SLOT_CAPACITY];
     RegistryLists eventLists;
-    // Counts removed slots, so that a delivery need only look again at its
-    // slot's name after a handler has removed one.
+    // Counts removed slots, so that a delivery need only look for its list
+    // again after a handler has removed one.
     int slotRemovals;
     bool started;
 };

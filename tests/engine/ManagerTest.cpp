@@ -214,6 +214,46 @@ TEST_F(Registry, EntryRemovedAtTheCursorSkipsItsSuccessorInThatWalk) {
     EXPECT_EQ(1u, c.received.size());
 }
 
+// Emptying slot A moves B's list to slot 0 and C's into B's old place; the
+// walk of B must neither stop nor wander into C.
+TEST_F(Registry, HandlerEmptyingAnEarlierSlotLeavesTheRestOfTheWalkIntact) {
+    Listener early, first, second, third, other;
+    first.react = [&] { world.unregisterInterest(&early, "A"); };
+    world.registerInterest(&early, "A");
+    world.registerInterest(&first, "B");
+    world.registerInterest(&second, "B");
+    world.registerInterest(&third, "B");
+    world.registerInterest(&other, "C");
+    Event event;
+    event.setType("B");
+    world.onEvent(&event);
+    EXPECT_EQ(Records{"B"}, first.received);
+    EXPECT_EQ(Records{"B"}, second.received);
+    EXPECT_EQ(Records{"B"}, third.received);
+    EXPECT_TRUE(other.received.empty());
+    EXPECT_EQ("B", world.getEventName(0));
+}
+
+// The shift of the walked list itself still skips the successor of an entry
+// removed before the cursor, as when the slot had stayed in place.
+TEST_F(Registry, EntryRemovedWithAnEarlierSlotStillSkipsItsSuccessor) {
+    Listener early, first, second, third;
+    first.react = [&] {
+        world.unregisterInterest(&early, "A");
+        world.unregisterInterest(&first, "B");
+    };
+    world.registerInterest(&early, "A");
+    world.registerInterest(&first, "B");
+    world.registerInterest(&second, "B");
+    world.registerInterest(&third, "B");
+    Event event;
+    event.setType("B");
+    world.onEvent(&event);
+    EXPECT_EQ(Records{"B"}, first.received);
+    EXPECT_TRUE(second.received.empty());
+    EXPECT_EQ(Records{"B"}, third.received);
+}
+
 TEST_F(Registry, BaseStartUpSetsTheFlagThatIsStartedReports) {
     BareManager &bare = bareManager();
     EXPECT_FALSE(bare.isStarted());
