@@ -168,15 +168,18 @@ void Character::superStep() {
     if (powerTimer % SUPER_REVERSE_EVERY == 0)
         xStep = -xStep;
     moveBy(xStep, 0);
-    if (powerTimer > SUPER_LAST_TIMER) {
-        powerTimer = 0;
-        power = POWER_NONE;
-        state = JUMPING;
-        comboSteps = 0;
-        keyCombo = 0;
-        yStep = -5;
-        direction = -direction;
-    }
+    if (powerTimer > SUPER_LAST_TIMER)
+        endSuperPhase();
+}
+
+void Character::endSuperPhase() {
+    powerTimer = 0;
+    power = POWER_NONE;
+    state = JUMPING;
+    comboSteps = 0;
+    keyCombo = 0;
+    yStep = -5;
+    direction = -direction;
 }
 
 void Character::wallStep() {
@@ -266,6 +269,10 @@ void Character::step() {
         landAt(leftWallColumn());
     else if (x >= rightWallColumn())
         landAt(rightWallColumn());
+    else if (state == SUPER)
+        // A phase begun at the timer's last value lapses with the wrap before
+        // its own end; left alone it would hover, deaf to keys, for good.
+        endSuperPhase();
 }
 
 int Character::drawColour() const {

@@ -43,6 +43,7 @@ private:
     void landAt(int column);
     void moveBy(int dx, int dy);
     void superStep();
+    void endSuperPhase();
     void wallStep();
     bool boxStep();
     int drawColour() const;

@@ -491,7 +491,10 @@ TEST_F(CharacterTest, SuperPowerAtTimer309IsClearedBeforeThePhaseBegins) {
     EXPECT_EQ(c->getType(), "player");
 }
 
-TEST_F(CharacterTest, LapsedSuperPhaseLandsAtAWallOrHangsMotionless) {
+// A phase begun at timer 309 loses its power to the wrap in the next step.
+// At a wall the character lands there; in the corridor the phase ends as a
+// full one does, and the launch takes the character to a wall.
+TEST_F(CharacterTest, SuperPhaseBegunAtTimer309EndsWithTheWrap) {
     Character *atWall = onLeftWall(10);
     atWall->setPower(POWER_SUPER);
     atWall->setPowerTimer(308);
@@ -506,14 +509,20 @@ TEST_F(CharacterTest, LapsedSuperPhaseLandsAtAWallOrHangsMotionless) {
     stranded->setPower(POWER_SUPER);
     stranded->setPowerTimer(308);
     stepOnce(stranded);
-    for (int i = 0; i < 50; i++)
-        stepOnce(stranded);
-    press(stranded, KEY_LEFT);
+    ASSERT_EQ(stranded->getState(), SUPER);
     stepOnce(stranded);
-    EXPECT_EQ(stranded->getState(), SUPER);
-    EXPECT_EQ(stranded->getPosition().getX(), 40);
-    EXPECT_EQ(stranded->getPosition().getY(), 10);
-    EXPECT_EQ(stranded->getType(), "super");
+    EXPECT_EQ(stranded->getState(), JUMPING);
+    EXPECT_EQ(stranded->getPower(), POWER_NONE);
+    EXPECT_EQ(stranded->getPowerTimer(), 0);
+    EXPECT_EQ(stranded->getYStep(), -5);
+    EXPECT_EQ(stranded->getDirection(), 1) << "launched away from the left wall";
+    EXPECT_EQ(stranded->getPosition().getX(), 40) << "the ending step does not move";
+    for (int i = 0; i < 5 && stranded->getState() != ON_WALL; i++)
+        stepOnce(stranded);
+    EXPECT_EQ(stranded->getState(), ON_WALL);
+    EXPECT_EQ(stranded->getPosition().getX(), RIGHT_REST);
+    stepOnce(stranded);
+    EXPECT_EQ(stranded->getType(), "player");
 }
 
 TEST_F(CharacterTest, SuperPowerSavesADyingCharacter) {
