@@ -7,6 +7,10 @@
 
 class SolidCellIndex {
 public:
+    // Constexpr, so a static index is constant-initialised: it stays in
+    // zero-filled storage and its 512 pages are untouched until a cell is used.
+    constexpr SolidCellIndex() : cells{}, counted(0) {}
+
     // Cells fold to 16384 rows of 32 columns: a world 5000 objects tall spans
     // some 10 000 rows, and a fold of 4096 made one move in four there walk
     // the world for nothing. Row-major, so a screen's cells use a page or two.
@@ -52,8 +56,6 @@ private:
         counted--;
     }
 
-    // No constructor: the world's one index lives in static storage, whose
-    // zero-filling leaves its 512 pages untouched until a cell is used.
     int cells[BUCKETS];
     int counted;
 };

@@ -10,8 +10,15 @@
 #include "ObjectListIterator.h"
 #include "utility.h"
 
+namespace {
+
+// Constant-initialised, so its pages stay untouched until a solid object counts.
+SolidCellIndex worldSolidCells;
+
+} // namespace
+
 WorldManager::WorldManager()
-    : allObjects(), markedForDelete() {}
+    : allObjects(), markedForDelete(), solidCells(worldSolidCells) {}
 
 WorldManager &WorldManager::getInstance() {
     static WorldManager instance;

@@ -56,7 +56,9 @@ private:
 
     ObjectList allObjects;
     ObjectList markedForDelete;
-    SolidCellIndex solidCells;
+    // Kept outside the world: the world's constructor runs at first use, and
+    // as a member the index would be written whole there.
+    SolidCellIndex &solidCells;
     TypeIndex byType;
     ContactRules contactRules;
 };

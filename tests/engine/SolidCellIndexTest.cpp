@@ -1,6 +1,8 @@
 // The count of solid objects by cell: a free cell is known free, the mover's
 // own count does not block it, and folded cells err towards a walk.
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 
 namespace {
 
-// Value-initialised, as the world's static one is zero-filled.
 std::unique_ptr<SolidCellIndex> emptyIndex() { return std::make_unique<SolidCellIndex>(); }
 
 } // namespace
@@ -69,4 +70,20 @@ TEST(SolidCellIndex, ClearForgetsEveryCount) {
     EXPECT_EQ(index->getCounted(), 0);
     EXPECT_FALSE(index->mayHoldAnother(Position(1, 1), -1));
     EXPECT_FALSE(index->mayHoldAnother(Position(2, 2), -1));
+}
+
+// Built on storage full of old bytes, as a reused heap block or a stack frame
+// can be: the index must start empty by itself, not by the zeroing of
+// static storage.
+TEST(SolidCellIndex, IndexBuiltOnUsedMemoryStartsEmpty) {
+    std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(SolidCellIndex)]);
+    std::memset(storage.get(), 0x5a, sizeof(SolidCellIndex));
+    SolidCellIndex *index = new (storage.get()) SolidCellIndex;
+    EXPECT_EQ(index->getCounted(), 0);
+    int stillFree = 0;
+    for (int y = 0; y < 16384; y++)
+        for (int x = 0; x < 32; x++)
+            stillFree += index->mayHoldAnother(Position(x, y), -1) ? 0 : 1;
+    EXPECT_EQ(stillFree, SolidCellIndex::BUCKETS);
+    index->~SolidCellIndex();
 }
