@@ -49,14 +49,15 @@ int Manager::registerInterest(Object *object, std::string eventName) {
         return -1;
     LogManager &log = LogManager::getInstance();
     const int slot = findSlot(eventName);
+    // A refusal answers -1: the object must not note an interest it lacks.
     if (slot >= 0) {
-        eventList(slot).insert(object);
+        const int stored = eventList(slot).insert(object);
         log.writeLog("event#%d, event_name is %s, obj#%d, ", slot, eventName.c_str(), eventList(slot).getCount());
-        return 0;
+        return stored == 0 ? 0 : -1;
     }
     if (eventCount == EVENT_SLOT_CAPACITY) {
         log.writeLog("Event(%s) list is full", eventName.c_str());
-        return 0;
+        return -1;
     }
     eventNames[eventCount] = eventName;
     eventLists.use(eventCount).clear();

@@ -60,9 +60,12 @@ static const char *routingRecord(const std::string &eventName) {
 int Object::registerInterest(std::string eventName) {
     if (getInterestCount() == OBJECT_INTEREST_CAPACITY)
         return -1;
-    interests.push_back(eventName);
     LogManager::getInstance().writeLog("%s", routingRecord(eventName));
-    managerFor(eventName).registerInterest(this, eventName);
+    // Only a stored interest is noted: a refused one would take a place of the
+    // hundred and be offered back at the end for nothing.
+    if (managerFor(eventName).registerInterest(this, eventName) < 0)
+        return -1;
+    interests.push_back(eventName);
     return 0;
 }
 

@@ -131,7 +131,7 @@ TEST_F(Registry, HundredAndFirstNameIsRefusedAndEarlierSlotsStay) {
     for (int i = 0; i < 100; i++)
         ASSERT_EQ(i + 1, world.registerInterest(&a, "name" + std::to_string(i))) << "name" << i;
     mark();
-    EXPECT_EQ(0, world.registerInterest(&b, "name100"));
+    EXPECT_EQ(-1, world.registerInterest(&b, "name100"));
     EXPECT_EQ(Records{"Event(name100) list is full"}, recordsSinceMark());
     EXPECT_EQ(100, world.getEventCount());
     EXPECT_EQ("name99", world.getEventName(99));
@@ -148,7 +148,7 @@ TEST_F(Registry, FullSlotListRefusesTheNextEntry) {
     for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
         game.registerInterest(&a, "__step__");
     mark();
-    EXPECT_EQ(0, game.registerInterest(&b, "__step__"));
+    EXPECT_EQ(-1, game.registerInterest(&b, "__step__"));
     EXPECT_EQ((Records{"ObjectList is full.", "event#0, event_name is __step__, obj#5000, "}), recordsSinceMark());
 
     EventStep step;

@@ -128,19 +128,36 @@ TEST_F(ObjectLog, HundredAndFirstRegistrationIsRefused) {
     EXPECT_EQ(1, world.getEventCount());
 }
 
-TEST_F(ObjectLog, NameTheManagerCouldNotStoreStillCountsAndIsOfferedBack) {
+// The manager's records stay; the object notes nothing, so it has all its
+// places left and offers nothing back when it goes.
+TEST_F(ObjectLog, NameTheManagerRefusesIsNotNotedAndNotOfferedBack) {
     Object filler;
     for (int i = 0; i < EVENT_SLOT_CAPACITY; i++)
         filler.registerInterest("name" + std::to_string(i));
     Object *object = new Object;
     mark();
-    EXPECT_EQ(0, object->registerInterest("extra"));
+    EXPECT_EQ(-1, object->registerInterest("extra"));
     EXPECT_EQ((Records{"WorldManager---register", "Event(extra) list is full"}), recordsSinceMark());
-    EXPECT_EQ(1, object->getInterestCount());
+    EXPECT_EQ(0, object->getInterestCount());
 
     mark();
     delete object;
-    EXPECT_EQ((Records{"Error: no such event name:extra,", "Removing object then count = 1."}), recordsSinceMark());
+    EXPECT_EQ((Records{"Removing object then count = 1."}), recordsSinceMark());
+}
+
+TEST_F(ObjectLog, EntryAFullListRefusesIsNotNoted) {
+    Object filler;
+    for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
+        GameManager::getInstance().registerInterest(&filler, "__step__");
+    Object late;
+    mark();
+    EXPECT_EQ(-1, late.registerInterest("__step__"));
+    EXPECT_EQ((Records{"GameManager---register", "ObjectList is full.", "event#0, event_name is __step__, obj#5000, "}),
+              recordsSinceMark());
+    EXPECT_EQ(0, late.getInterestCount());
+    EXPECT_EQ(-1, late.unregisterInterest("__step__")) << "nothing to take back";
+    for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
+        GameManager::getInstance().unregisterInterest(&filler, "__step__");
 }
 
 TEST_F(ObjectLog, DefaultHandlerActsOnEachEventName) {
