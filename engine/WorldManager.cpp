@@ -67,9 +67,10 @@ int WorldManager::markForDelete(Object *object) {
     for (ObjectListIterator it(&markedForDelete); !it.isDone(); it.next())
         if (it.currentObject() == object)
             return 0;
-    markedForDelete.insert(object);
+    const int stored = markedForDelete.insert(object);
     LogManager::getInstance().writeLog("deletion member %d", markedForDelete.getCount());
-    return 0;
+    // A mark that did not fit answers -1, so that the caller knows the object stays.
+    return stored == 0 ? 0 : -1;
 }
 
 // Each entry leaves the list before its object is deleted, so the list holds

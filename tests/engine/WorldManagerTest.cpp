@@ -175,6 +175,24 @@ TEST_F(WorldLog, DestructorThatDeletesAMarkedObjectLeavesTheRestOfThePassIntact)
     EXPECT_EQ(0, world.getObjectCount());
 }
 
+// Only an object outside the full world can be the one mark too many.
+TEST_F(WorldLog, MarkThatDoesNotFitIsRefusedAndCanBeMadeAfterTheUpdate) {
+    for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
+        world.markForDelete(new Object);
+    int deaths = 0;
+    Doomed *outside = new Doomed(deaths);
+    ASSERT_FALSE(inWorld(outside));
+    mark();
+    EXPECT_EQ(-1, world.markForDelete(outside));
+    EXPECT_EQ((Records{"ObjectList is full.", "deletion member 5000"}), recordsSinceMark());
+
+    world.update();
+    EXPECT_EQ(0, deaths);
+    EXPECT_EQ(0, world.markForDelete(outside));
+    world.update();
+    EXPECT_EQ(1, deaths);
+}
+
 TEST_F(WorldLog, ObjectAtRestIsNeverMovedAndAFallingOneStepsEverySecondFrame) {
     // Two solid objects on one cell would collide if a move were attempted.
     Probe resting, neighbour;
