@@ -214,44 +214,39 @@ TEST_F(Registry, EntryRemovedAtTheCursorSkipsItsSuccessorInThatWalk) {
     EXPECT_EQ(1u, c.received.size());
 }
 
-// Emptying slot A moves B's list to slot 0 and C's into B's old place; the
-// walk of B must neither stop nor wander into C.
+// Emptying slot A moves B's list to slot 0 and C's into B's old place: the
+// walk of B goes on over B's list, never into C's, and the first listener
+// leaving as well still skips its successor, as it would in place.
 TEST_F(Registry, HandlerEmptyingAnEarlierSlotLeavesTheRestOfTheWalkIntact) {
-    Listener early, first, second, third, other;
-    first.react = [&] { world.unregisterInterest(&early, "A"); };
-    world.registerInterest(&early, "A");
-    world.registerInterest(&first, "B");
-    world.registerInterest(&second, "B");
-    world.registerInterest(&third, "B");
-    world.registerInterest(&other, "C");
-    Event event;
-    event.setType("B");
-    world.onEvent(&event);
-    EXPECT_EQ(Records{"B"}, first.received);
-    EXPECT_EQ(Records{"B"}, second.received);
-    EXPECT_EQ(Records{"B"}, third.received);
-    EXPECT_TRUE(other.received.empty());
-    EXPECT_EQ("B", world.getEventName(0));
-}
-
-// The shift of the walked list itself still skips the successor of an entry
-// removed before the cursor, as when the slot had stayed in place.
-TEST_F(Registry, EntryRemovedWithAnEarlierSlotStillSkipsItsSuccessor) {
-    Listener early, first, second, third;
-    first.react = [&] {
-        world.unregisterInterest(&early, "A");
-        world.unregisterInterest(&first, "B");
+    struct Case {
+        const char *what;
+        bool firstLeavesToo;
+        size_t secondReceives;
     };
-    world.registerInterest(&early, "A");
-    world.registerInterest(&first, "B");
-    world.registerInterest(&second, "B");
-    world.registerInterest(&third, "B");
-    Event event;
-    event.setType("B");
-    world.onEvent(&event);
-    EXPECT_EQ(Records{"B"}, first.received);
-    EXPECT_TRUE(second.received.empty());
-    EXPECT_EQ(Records{"B"}, third.received);
+    const Case cases[] = {{"only the earlier slot goes", false, 1}, {"the first listener goes too", true, 0}};
+    // Registered through the objects, so that each case's listeners leave
+    // the registry with their destructors.
+    for (const Case &c : cases) {
+        Listener early, first, second, third, other;
+        first.react = [&] {
+            early.unregisterInterest("A");
+            if (c.firstLeavesToo)
+                first.unregisterInterest("B");
+        };
+        early.registerInterest("A");
+        first.registerInterest("B");
+        second.registerInterest("B");
+        third.registerInterest("B");
+        other.registerInterest("C");
+        Event event;
+        event.setType("B");
+        world.onEvent(&event);
+        EXPECT_EQ(Records{"B"}, first.received) << c.what;
+        EXPECT_EQ(c.secondReceives, second.received.size()) << c.what;
+        EXPECT_EQ(Records{"B"}, third.received) << c.what;
+        EXPECT_TRUE(other.received.empty()) << c.what;
+        EXPECT_EQ("B", world.getEventName(0)) << c.what;
+    }
 }
 
 TEST_F(Registry, BaseStartUpSetsTheFlagThatIsStartedReports) {
