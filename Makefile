@@ -32,19 +32,24 @@ sanitize:
 	# Each binary whole too: a test that leaks what it made shows only there.
 	$(SANITIZE_ENV) scripts/run-unit-binaries $(SANITIZE_BUILD)
 
-# libFuzzer on the running game for FUZZ_SECONDS, from the committed seeds;
-# new inputs go to $(FUZZ_BUILD)/corpus, a crash to $(FUZZ_BUILD)/crash-*.
+# libFuzzer for FUZZ_SECONDS in all, shared by its two targets: the running
+# game fed keys, and the engine's own state driven through its API and
+# checked against a model. Each starts from its committed seeds; new inputs
+# go to $(FUZZ_BUILD)/corpus-*, a crash to $(FUZZ_BUILD)/crash-*.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/
 
 fuzz:
 	@scripts/install-deps --fuzz
 	CXX=clang++ cmake -S tests/fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(SANITIZE_ENV) ASAN_SYMBOLIZER_PATH=$$(command -v llvm-symbolizer) $(FUZZ_BUILD)/quillmere_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=25 \
-		-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-		$(FUZZ_BUILD)/corpus tests/fuzz/seeds
+	mkdir -p $(FUZZ_BUILD)/corpus-game $(FUZZ_BUILD)/corpus-engine
+	$(SANITIZE_ENV) ASAN_SYMBOLIZER_PATH=$$(command -v llvm-symbolizer) $(FUZZ_BUILD)/quillmere_fuzz \
+		-max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) $(FUZZ_FLAGS) $(FUZZ_BUILD)/corpus-game tests/fuzz/seeds
+	$(SANITIZE_ENV) ASAN_SYMBOLIZER_PATH=$$(command -v llvm-symbolizer) $(FUZZ_BUILD)/quillmere_fuzz_engine \
+		-max_total_time=$$(( $(FUZZ_SECONDS) - $(FUZZ_SECONDS) / 2 )) $(FUZZ_FLAGS) \
+		$(FUZZ_BUILD)/corpus-engine tests/fuzz/engine-seeds
 
 # The real program under tmux with random keys: SOAK_MINUTES at 80x24 and 200x60.
 SOAK_MINUTES ?= 10

@@ -2,21 +2,14 @@
 // keys, mouse reports and terminal resizes over many frames, on a screen of
 // fuzzed size. Each input starts the managers afresh after the engine's own
 // reset (log, screen, world), so coverage feedback stays in this one process.
-#include <atomic>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <thread>
 
 #include <curses.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "EventStep.h"
+#include "FuzzSupport.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
@@ -42,59 +35,7 @@ const mmask_t kMouseBits[] = {
     BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON4_PRESSED,        REPORT_MOUSE_POSITION,
 };
 
-// The game's terminal: a pseudo-terminal whose output is read and dropped
-// in the background, so that a refresh never blocks on a full buffer.
-class Terminal {
-public:
-    Terminal() : master(-1), slave(-1), running(true) {
-        winsize size = {};
-        size.ws_col = 80;
-        size.ws_row = 24;
-        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
-            abort();
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        out = fdopen(dup(slave), "w");
-        in = fdopen(dup(slave), "r");
-        drainer = std::thread([this] { drain(); });
-        drainer.detach();
-    }
-
-    void resize(int columns, int rows) {
-        winsize size = {};
-        size.ws_col = static_cast<unsigned short>(columns);
-        size.ws_row = static_cast<unsigned short>(rows);
-        ioctl(master, TIOCSWINSZ, &size);
-        // Between inputs there is no screen; the next one reads the size.
-        if (stdscr != nullptr)
-            resizeterm(rows, columns);
-    }
-
-    FILE *out;
-    FILE *in;
-
-private:
-    void drain() {
-        char chunk[8192];
-        while (running)
-            if (read(master, chunk, sizeof chunk) <= 0)
-                usleep(500);
-    }
-
-    int master;
-    int slave;
-    std::atomic<bool> running;
-    std::thread drainer;
-};
-
-Terminal *terminal = nullptr;
-
-struct Reader {
-    const uint8_t *data;
-    size_t size;
-    size_t at;
-    bool done() const { return at >= size; }
-    uint8_t next() { return at < size ? data[at++] : 0; }
-};
+FuzzTerminal *terminal = nullptr;
 
 // Two bytes for the width, so that every width from 1 to 400 can be spelt.
 int readColumns(Reader &in) {
@@ -104,36 +45,14 @@ int readColumns(Reader &in) {
 
 int readRows(Reader &in) { return 1 + in.next() % kMaxRows; }
 
-// The log is opened in a directory of its own; the fuzzer's own paths may be
-// relative, so the working directory is changed only while it opens.
-char workDir[] = "/tmp/quillmere-fuzz-XXXXXX";
-char homeDir[4096];
-
-void removeWorkDir() {
-    const std::string log = std::string(workDir) + "/quillmere.log";
-    unlink(log.c_str());
-    rmdir(workDir);
-}
-
-template <typename Start> int inWorkDir(Start start) {
-    if (chdir(workDir) != 0)
-        abort();
-    const int status = start();
-    if (chdir(homeDir) != 0)
-        abort();
-    return status;
-}
-
 void startProcess() {
-    if (getcwd(homeDir, sizeof homeDir) == nullptr || mkdtemp(workDir) == nullptr)
-        abort();
-    atexit(removeWorkDir);
+    FuzzWorkDir::make();
     setenv("TERM", "xterm-256color", 1);
     // The title reads the best score; none, so that every input plays alike.
-    setenv("XDG_STATE_HOME", workDir, 1);
+    setenv("XDG_STATE_HOME", FuzzWorkDir::path(), 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    terminal = new Terminal;
+    terminal = new FuzzTerminal;
 }
 
 // Whatever the last input left is undone by the reset; the screen then opens
@@ -143,7 +62,7 @@ void startInput(int columns, int rows, unsigned seed) {
     game.resetAll();
     terminal->resize(columns, rows);
     GraphicsManager::getInstance().setTerminal(terminal->out, terminal->in);
-    if (inWorkDir([&game] { return game.startUp(); }) != 0)
+    if (FuzzWorkDir::run([&game] { return game.startUp(); }) != 0)
         abort();
     flushinp();
     srandom(seed);
