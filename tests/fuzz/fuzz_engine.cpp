@@ -49,6 +49,15 @@ const int kNameCount = sizeof kNames / sizeof kNames[0];
 const char *const kTypes[] = {"", "enemy", "player", "powerup", "WallBox", "super", "Wall", "Enemy"};
 const int kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
+// For reading a crash: QUILLMERE_FUZZ_TRACE=1 prints every operation and
+// every handler's action as it runs.
+bool tracing = false;
+
+void trace(const char *what, int a, int b = 0, const char *name = "") {
+    if (tracing)
+        fprintf(stderr, "  %s %d %d %s\n", what, a, b, name);
+}
+
 void fail(const char *what, int a = 0, int b = 0) {
     fprintf(stderr, "engine fuzz: %s (%d, %d)\n", what, a, b);
     abort();
@@ -100,20 +109,16 @@ struct Model {
                 walk.abandoned = true;
     }
 
-    // Removes the first entry, as the list does; an entry at or before a
-    // walk's cursor moves the cursor's entry down with the rest.
+    // Removes the first entry, as the list does. A walk's cursor is a plain
+    // index: an entry removed at or before it moves the next one under it,
+    // and that one is not visited.
     void removeEntry(const std::string &name, int id) {
         std::vector<int> &list = registry[name];
-        for (size_t i = 0; i < list.size(); i++) {
-            if (list[i] != id)
-                continue;
-            list.erase(list.begin() + static_cast<long>(i));
-            for (Walk &walk : walks)
-                if (walk.name == name && i <= walk.cursor && walk.cursor > 0)
-                    walk.cursor--;
-            walkListChanged(name);
+        const auto found = std::find(list.begin(), list.end(), id);
+        if (found == list.end())
             return;
-        }
+        list.erase(found);
+        walkListChanged(name);
     }
 
     void forget(int id) {
@@ -171,6 +176,7 @@ public:
 void act(Probe *self, const std::string &walked) {
     const uint8_t action = input.next();
     const std::string name = kNames[input.next() % kNameCount];
+    trace("handler of", self->id, action % 10, name.c_str());
     switch (action % 10) {
     case 1:
         unregisterName(self, walked);
@@ -210,7 +216,8 @@ int Probe::eventHandler(Event *event) {
     const std::string name = event->getType();
     if (model.byId.count(id) == 0)
         fail("an event reached an object the model holds deleted", id);
-    if (name == "__collision__")
+    // Sent straight to the two objects by a move, not through a registry.
+    if (name == "__collision__" && (model.walks.empty() || model.walks.back().name != name))
         return 1;
     if (model.walks.empty() || model.walks.back().name != name)
         fail("an event arrived outside a delivery of its name", id);
@@ -277,6 +284,7 @@ Probe *makeProbe() {
     if (static_cast<int>(model.live.size()) >= kMaxLive)
         return nullptr;
     const int id = model.nextId++;
+    trace("made", id);
     Probe *probe = new Probe(id);
     model.live.push_back(id);
     model.byId[id] = probe;
@@ -332,6 +340,7 @@ void deliver(const std::string &name) {
     Event event;
     event.setType(name);
     model.walks.push_back({name, 0, model.registry[name].empty()});
+    trace("deliver to", static_cast<int>(model.registry[name].size()), 0, name.c_str());
     managerFor(name).onEvent(&event);
     const Walk walk = model.walks.back();
     model.walks.pop_back();
@@ -479,6 +488,7 @@ int updates = 0;
 // One operation of the input; each reads its own operands after the op byte.
 void applyOp() {
     const uint8_t op = input.next();
+    trace("op", op % 18, op >> 7);
     WorldManager &world = WorldManager::getInstance();
     switch (op % 18) {
     case 0:
@@ -561,6 +571,7 @@ void applyOp() {
 }
 
 void startProcess() {
+    tracing = getenv("QUILLMERE_FUZZ_TRACE") != nullptr;
     FuzzWorkDir::make();
     setenv("TERM", "xterm-256color", 1);
     unsetenv("LINES");
