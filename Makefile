@@ -15,7 +15,7 @@ test:
 
 build: deps
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target quillmere manpage
+	cmake --build $(BUILD) -j $(JOBS) --target quillmere manpage changelog
 
 # The whole test suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the run.
