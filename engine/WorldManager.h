@@ -4,6 +4,7 @@
 #define QUILLMERE_WORLDMANAGER_H
 
 #include <string>
+#include <vector>
 
 #include "ContactRules.h"
 #include "Manager.h"
@@ -30,6 +31,10 @@ public:
     ObjectList getAllObjects() const;
     int getObjectCount() const;
     int getMarkedCount() const;
+    // The listed objects of one type (a number of TypeIndex::numberOf), in
+    // world order: a display that shows one object's state finds it here
+    // without walking the world every frame.
+    const std::vector<Object *> &objectsOfType(int typeNumber) { return byType.membersOf(typeNumber); }
 
     ObjectList isCollision(Object *object, Position where);
     // Bring the indexes up to date after an object's position or solidness,

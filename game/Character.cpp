@@ -345,4 +345,19 @@ int Character::getKeyCombo() const { return keyCombo; }
 
 int Character::getPowerTimer() const { return powerTimer; }
 
+// Counted as step() will run: any power goes with the wrap, but a super
+// phase ends sooner, in the first step of the phase after the timer passes
+// 299; the phase begins one step after the power is set, if the wrap lets it.
+int Character::getPowerStepsLeft() const {
+    if (power == POWER_NONE)
+        return 0;
+    const int untilWrap = std::max(1, POWER_TIMER_LAST + 1 - powerTimer);
+    if (power != POWER_SUPER)
+        return untilWrap;
+    const int entered = state == SUPER ? powerTimer : powerTimer + 1;
+    if (entered > POWER_TIMER_LAST)
+        return untilWrap;
+    return std::max(1, std::max(entered + 1, SUPER_LAST_TIMER + 1) - powerTimer);
+}
+
 void Character::setPowerTimer(int newPowerTimer) { powerTimer = newPowerTimer; }

@@ -37,6 +37,9 @@ public:
     int getYStep() const;
     int getKeyCombo() const;
     int getPowerTimer() const;
+    // The steps, this one's included, until the power held is gone; 0 with
+    // no power.
+    int getPowerStepsLeft() const;
     void setPowerTimer(int newPowerTimer);
 
 private:

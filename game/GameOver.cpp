@@ -1,14 +1,18 @@
 // The GAME OVER banner: shown for 30 frames, then the game ends.
 #include "GameOver.h"
 
+#include "BestScore.h"
 #include "Event.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
+#include "Points.h"
 #include "WorldManager.h"
 
 static const int kBannerColour = 1;
 static const int kShownFrames = 30;
+static const int kFinalLineColour = 3;
+static const char kFinalGap[] = "   ";
 
 // Every row is 78 wide, blanks included, so all rows start in one column.
 static const char *const kBanner[] = {
@@ -21,7 +25,15 @@ static const char *const kBanner[] = {
     "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
 };
 
-GameOver::GameOver() : countdown(kShownFrames) {
+static bool bestCanBeKept(const BestScore &best) {
+    std::string why;
+    return best.check(why) == 0;
+}
+
+GameOver::GameOver() : countdown(kShownFrames), storedBest(-1), bestKept(false) {
+    const BestScore best(BestScore::defaultPath());
+    storedBest = best.load();
+    bestKept = bestCanBeKept(best);
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
     registerInterest("__step__");
@@ -53,6 +65,38 @@ void GameOver::draw() {
     for (int i = 0; i < rows; i++)
         graphics.drawString(Position(centre.getX(), centre.getY() - rows / 2 + i), kBanner[i], JUSTIFY_CENTRE,
                             kBannerColour);
+    drawFinalLine(centre.getY() - rows / 2, rows);
+}
+
+// Under the banner, or above it where the screen ends first; left out where
+// neither row is on the screen. A screen too narrow for the best keeps the
+// score.
+void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    std::string line = getFinalLine();
+    if (static_cast<int>(line.length()) > graphics.getHorizontal())
+        line = line.substr(0, line.find(kFinalGap));
+    if (line.empty())
+        return;
+    int row = bannerTop + bannerRows;
+    if (row >= graphics.getVertical())
+        row = bannerTop - 1;
+    if (row < 0)
+        return;
+    graphics.drawString(Position(getPosition().getX(), row), line, JUSTIFY_CENTRE, kFinalLineColour);
+}
+
+// The score counts on while the banner shows, one step for each frame left,
+// and the game ends with that score: the line says it from the first frame.
+std::string GameOver::getFinalLine() const {
+    const Points *points = Points::inWorld();
+    if (points == nullptr)
+        return "";
+    const int ending = points->scoreAfter(countdown);
+    const std::string line = "Final score: " + std::to_string(ending);
+    if (storedBest >= ending)
+        return line + kFinalGap + "Best: " + std::to_string(storedBest);
+    return bestKept ? line + kFinalGap + "New best!" : line;
 }
 
 int GameOver::getCountdown() const { return countdown; }

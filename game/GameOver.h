@@ -2,6 +2,8 @@
 #ifndef QUILLMERE_GAMEOVER_H
 #define QUILLMERE_GAMEOVER_H
 
+#include <string>
+
 #include "Object.h"
 
 class GameOver : public Object {
@@ -14,9 +16,18 @@ public:
     void step();
 
     int getCountdown() const;
+    // The line under the banner: the score the game will end with, and the
+    // best of earlier runs or the news that it is beaten; empty with no score.
+    std::string getFinalLine() const;
 
 private:
+    void drawFinalLine(int bannerTop, int bannerRows) const;
+
     int countdown;
+    // Read once: the best of earlier runs (-1 for none), and whether a new
+    // one could be kept.
+    int storedBest;
+    bool bestKept;
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "PowerUp.h"
 #include "RandomPicks.h"
 #include "Rounder.h"
+#include "Seconds.h"
 #include "WallBox.h"
 
 namespace {
@@ -26,6 +27,8 @@ const float BLOCK_SPEED_UNIT = 0.5f;
 const int FIRST_WAVE_BOX_HEIGHT = 20;
 const int BOX_HEIGHT_UNIT = 7;
 const int SPAWN_ROW = -30;
+const char COUNTDOWN_TEXT[] = "Get ready: ";
+const int COUNTDOWN_COLOUR = 7;
 
 int pick(int n) { return RandomPicks::pick(n); }
 
@@ -145,6 +148,30 @@ void ObjectFactory::newWallBox() {
     new WallBox(magnitude * BOX_HEIGHT_UNIT, BOX_SPEED);
     timer = 0;
 }
+
+// The whole text where the corridor holds it, else the number alone, else
+// nothing: the walls are never covered.
+void ObjectFactory::draw() {
+    const int frames = getFramesToPlayer();
+    if (frames <= 0)
+        return;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const int horizontal = graphics.getHorizontal();
+    const int first = Corridor::leftWall(horizontal) + 1;
+    const int width = Corridor::rightWall(horizontal) - first;
+    const std::string number = std::to_string(Seconds::left(frames));
+    for (const std::string &text : {COUNTDOWN_TEXT + number, number}) {
+        const int length = static_cast<int>(text.length());
+        if (length > width)
+            continue;
+        graphics.drawString(Position(first + (width - length) / 2, graphics.getVertical() / 2), text, JUSTIFY_LEFT,
+                            COUNTDOWN_COLOUR);
+        return;
+    }
+}
+
+// The step that brings the timer to 0 creates the character.
+int ObjectFactory::getFramesToPlayer() const { return playerCreated || timer >= 0 ? 0 : -timer; }
 
 int ObjectFactory::getTimer() const { return timer; }
 

@@ -11,6 +11,8 @@ public:
     ~ObjectFactory() override;
 
     int eventHandler(Event *e) override;
+    // The countdown to the player's character, on the corridor's middle row.
+    void draw() override;
     void step();
     void newBlock();
     void newRounder();
@@ -20,6 +22,9 @@ public:
     int getTimer() const;
     void setTimer(int newTimer);
     bool getPlayerCreated() const;
+    // The frames until the step that creates the player's character; 0 once
+    // it has come.
+    int getFramesToPlayer() const;
 
 private:
     struct Window {

@@ -1,14 +1,18 @@
 // The score: one point every game-step frames, drawn three quarters of the way
-// across, yellow while the double rate lasts.
+// across, yellow while the double rate lasts, kept clear of the right wall,
+// with the power in play named on the row under it.
 #include "Points.h"
 
 #include <string>
+#include <vector>
 
+#include "Character.h"
+#include "Corridor.h"
 #include "Event.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
-#include "ObjectList.h"
-#include "ObjectListIterator.h"
+#include "Seconds.h"
+#include "TypeIndex.h"
 #include "WorldManager.h"
 
 static const int kNormalStep = 30;
@@ -19,6 +23,47 @@ static const int kBonusColour = 3;
 static const int kNormalColour = 7;
 static const int kTitleRow = 9;
 static const int kScoreRow = 10;
+static const int kPowerRow = 11;
+static const char kTitle[] = "SCORE";
+static const int kTitleLength = sizeof kTitle - 1;
+static const char kPartGap[] = "  ";
+
+// The powers that protect, as the power line names them, in the
+// character's colour for each.
+struct Protection {
+    int power;
+    const char *word;
+    int colour;
+};
+static const Protection kProtections[] = {{POWER_SHIELD, "SHIELD ", 2}, {POWER_SUPER, "SUPER ", 5}};
+static const char kDoubling[] = "SCORE x2 ";
+
+// One frame of counting; true when the double rate ends with it.
+static bool countFrame(int &stepCount, int &bonusFrames, int &score, int gameStep) {
+    stepCount++;
+    if (stepCount >= gameStep) {
+        score++;
+        stepCount = 0;
+    }
+    if (bonusFrames > kBonusLength - 1) {
+        bonusFrames = 0;
+        return true;
+    }
+    if (gameStep == kDoubleStep)
+        bonusFrames++;
+    return false;
+}
+
+// Where text of this length starts when centred on `centre`, moved right
+// just far enough to stay off the right wall.
+static int startRightOfWall(int length, int centre, int horizontal) {
+    const int start = centre - length / 2;
+    const int first = Corridor::rightWall(horizontal) + 1;
+    return start < first ? first : start;
+}
+
+// With the screen's last column to spare.
+static bool fitsOnScreen(int start, int length, int horizontal) { return start + length <= horizontal - 1; }
 
 Points::Points() : stepCount(0), bonusFrames(0), score(0) { registerInterest("__step__"); }
 
@@ -31,26 +76,87 @@ int Points::eventHandler(Event *event) {
 
 void Points::step() {
     GameManager &game = GameManager::getInstance();
-    stepCount++;
-    if (stepCount >= game.getGameStep()) {
-        score++;
-        stepCount = 0;
-    }
-    if (bonusFrames > kBonusLength - 1) {
-        bonusFrames = 0;
+    if (countFrame(stepCount, bonusFrames, score, game.getGameStep()))
         game.setGameStep(kNormalStep);
-    } else if (game.getGameStep() == kDoubleStep) {
-        bonusFrames++;
-    }
 }
 
+int Points::scoreAfter(int steps) const {
+    int gameStep = GameManager::getInstance().getGameStep();
+    int steppedCount = stepCount;
+    int steppedBonus = bonusFrames;
+    int steppedScore = score;
+    for (int i = 0; i < steps; i++)
+        if (countFrame(steppedCount, steppedBonus, steppedScore, gameStep))
+            gameStep = kNormalStep;
+    return steppedScore;
+}
+
+// The step that finds 300 counted frames ends the double rate.
+int Points::getBonusStepsLeft() const { return bonusFrames > 0 ? kBonusLength + 1 - bonusFrames : 0; }
+
+// Where the box would cover the wall it moves right; where it has no room
+// there either, the number stands alone.
 void Points::draw() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
+    const int horizontal = graphics.getHorizontal();
     const int colour = bonusFrames > 0 ? kBonusColour : kNormalColour;
-    const int column = (3 * graphics.getHorizontal()) / 4;
-    graphics.drawString(Position(column, kTitleRow), "SCORE", JUSTIFY_CENTRE, colour);
-    graphics.drawString(Position(column, kScoreRow), "|     " + NumberToString(score) + "    |", JUSTIFY_CENTRE,
-                        colour);
+    const int column = (3 * horizontal) / 4;
+    const std::string number = NumberToString(score);
+    std::string line = "|     " + number + "    |";
+    int start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
+    if (!fitsOnScreen(start, static_cast<int>(line.length()), horizontal)) {
+        line = number;
+        start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
+    }
+    const int centre = start + static_cast<int>(line.length()) / 2;
+    graphics.drawString(Position(startRightOfWall(kTitleLength, centre, horizontal), kTitleRow), kTitle,
+                        JUSTIFY_LEFT, colour);
+    graphics.drawString(Position(start, kScoreRow), line, JUSTIFY_LEFT, colour);
+    drawPowerLine(centre, horizontal);
+}
+
+// The player's character, under either of the types it takes, or nullptr.
+static const Character *characterInWorld() {
+    static const int kTypes[] = {TypeIndex::numberOf("player"), TypeIndex::numberOf("super")};
+    WorldManager &world = WorldManager::getInstance();
+    for (const int type : kTypes)
+        for (const Object *object : world.objectsOfType(type))
+            if (const Character *character = dynamic_cast<const Character *>(object))
+                return character;
+    return nullptr;
+}
+
+// What protects, then what doubles, each with its seconds; on a screen too
+// narrow for both the protection alone, which decides the game.
+void Points::drawPowerLine(int centre, int horizontal) const {
+    struct Part {
+        std::string text;
+        int colour;
+    };
+    Part parts[2];
+    int count = 0;
+    const Character *character = characterInWorld();
+    const int power = character != nullptr ? character->getPower() : POWER_NONE;
+    for (const Protection &protection : kProtections)
+        if (power == protection.power)
+            parts[count++] = {protection.word + std::to_string(Seconds::left(character->getPowerStepsLeft())),
+                              protection.colour};
+    if (bonusFrames > 0)
+        parts[count++] = {kDoubling + std::to_string(Seconds::left(getBonusStepsLeft())), kBonusColour};
+    for (; count > 0; count--) {
+        int length = static_cast<int>(parts[0].text.length());
+        for (int i = 1; i < count; i++)
+            length += static_cast<int>(sizeof kPartGap - 1 + parts[i].text.length());
+        int start = startRightOfWall(length, centre, horizontal);
+        if (!fitsOnScreen(start, length, horizontal))
+            continue;
+        GraphicsManager &graphics = GraphicsManager::getInstance();
+        for (int i = 0; i < count; i++) {
+            graphics.drawString(Position(start, kPowerRow), parts[i].text, JUSTIFY_LEFT, parts[i].colour);
+            start += static_cast<int>(parts[i].text.length() + sizeof kPartGap - 1);
+        }
+        return;
+    }
 }
 
 int Points::getScore() const { return score; }
@@ -60,10 +166,15 @@ int Points::getBonusFrames() const { return bonusFrames; }
 // A string stream here cost more than the rest of the score's frame.
 std::string Points::NumberToString(int value) { return std::to_string(value); }
 
+// Among the few objects of the empty type, not the whole world.
+const Points *Points::inWorld() {
+    for (const Object *object : WorldManager::getInstance().objectsOfType(TypeIndex::numberOf("")))
+        if (const Points *points = dynamic_cast<const Points *>(object))
+            return points;
+    return nullptr;
+}
+
 int Points::scoreInWorld() {
-    const ObjectList all = WorldManager::getInstance().getAllObjects();
-    for (ObjectListIterator it(&all); !it.isDone(); it.next())
-        if (const Points *points = dynamic_cast<const Points *>(it.currentObject()))
-            return points->getScore();
-    return -1;
+    const Points *points = inWorld();
+    return points != nullptr ? points->getScore() : -1;
 }

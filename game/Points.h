@@ -16,6 +16,12 @@ public:
 
     int getScore() const;
     int getBonusFrames() const;
+    // The score after this many more steps at the present game step, as the
+    // rules of step() would earn it.
+    int scoreAfter(int steps) const;
+    // The steps, this one's included, until the double rate ends; 0 while
+    // the score runs at the normal rate.
+    int getBonusStepsLeft() const;
 
     static std::string NumberToString(int value);
 
@@ -23,7 +29,12 @@ public:
     // (no game was played).
     static int scoreInWorld();
 
+    // The score of the score display in the world, or nullptr.
+    static const Points *inWorld();
+
 private:
+    void drawPowerLine(int centre, int horizontal) const;
+
     int stepCount;
     int bonusFrames;
     int score;
