@@ -83,7 +83,14 @@ void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
         row = bannerTop - 1;
     if (row < 0)
         return;
-    graphics.drawString(Position(getPosition().getX(), row), line, JUSTIFY_CENTRE, kFinalLineColour);
+    // Blanks across the whole row, as the banner's rows have, so that the
+    // score box cannot show through on a short screen.
+    const int horizontal = graphics.getHorizontal();
+    std::string padded(static_cast<size_t>(horizontal), ' ');
+    const int start = getPosition().getX() - static_cast<int>(line.length()) / 2;
+    padded.replace(static_cast<size_t>(start < 0 ? 0 : start), line.length(), line);
+    padded.resize(static_cast<size_t>(horizontal));
+    graphics.drawString(Position(0, row), padded, JUSTIFY_LEFT, kFinalLineColour);
 }
 
 // The score counts on while the banner shows, one step for each frame left,

@@ -54,16 +54,18 @@ static bool countFrame(int &stepCount, int &bonusFrames, int &score, int gameSte
     return false;
 }
 
-// Where text of this length starts when centred on `centre`, moved right
-// just far enough to stay off the right wall.
+// With the screen's last column to spare.
+static bool fitsOnScreen(int start, int length, int horizontal) { return start + length <= horizontal - 1; }
+
+// Where text of this length starts when centred on `centre`: moved right just
+// far enough to stay off the right wall, or left to stay on the screen.
 static int startRightOfWall(int length, int centre, int horizontal) {
-    const int start = centre - length / 2;
+    int start = centre - length / 2;
+    if (!fitsOnScreen(start, length, horizontal))
+        start = horizontal - 1 - length;
     const int first = Corridor::rightWall(horizontal) + 1;
     return start < first ? first : start;
 }
-
-// With the screen's last column to spare.
-static bool fitsOnScreen(int start, int length, int horizontal) { return start + length <= horizontal - 1; }
 
 Points::Points() : stepCount(0), bonusFrames(0), score(0) { registerInterest("__step__"); }
 
@@ -95,7 +97,8 @@ int Points::scoreAfter(int steps) const {
 int Points::getBonusStepsLeft() const { return bonusFrames > 0 ? kBonusLength + 1 - bonusFrames : 0; }
 
 // Where the box would cover the wall it moves right; where it has no room
-// there either, the number stands alone.
+// there either, the number stands alone, and where even that has none it is
+// left out rather than shown cut.
 void Points::draw() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     const int horizontal = graphics.getHorizontal();
@@ -107,8 +110,10 @@ void Points::draw() {
     if (!fitsOnScreen(start, static_cast<int>(line.length()), horizontal)) {
         line = number;
         start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
+        if (!fitsOnScreen(start, static_cast<int>(line.length()), horizontal))
+            line.clear();
     }
-    const int centre = start + static_cast<int>(line.length()) / 2;
+    const int centre = line.empty() ? column : start + static_cast<int>(line.length()) / 2;
     graphics.drawString(Position(startRightOfWall(kTitleLength, centre, horizontal), kTitleRow), kTitle,
                         JUSTIFY_LEFT, colour);
     graphics.drawString(Position(start, kScoreRow), line, JUSTIFY_LEFT, colour);
@@ -160,6 +165,8 @@ void Points::drawPowerLine(int centre, int horizontal) const {
 }
 
 int Points::getScore() const { return score; }
+
+void Points::setScore(int newScore) { score = newScore; }
 
 int Points::getBonusFrames() const { return bonusFrames; }
 

@@ -15,6 +15,7 @@ public:
     void step();
 
     int getScore() const;
+    void setScore(int newScore);
     int getBonusFrames() const;
     // The score after this many more steps at the present game step, as the
     // rules of step() would earn it.

@@ -386,6 +386,42 @@ TEST_F(CharacterTest, PowerTimerWrapsAfter309AndTakesThePower) {
     EXPECT_EQ(c->getPowerTimer(), 1) << "setting a power does not restart the timer";
 }
 
+// The count the power line shows must match what the steps then do, at the
+// edges of the wrap and of the super phase too.
+TEST_F(CharacterTest, PowerStepsLeftCountsTheStepsUntilThePowerIsGone) {
+    struct Case {
+        int power;
+        int timer;
+        bool superAlready;
+    };
+    const Case cases[] = {
+        {POWER_SHIELD, 0, false},  {POWER_SHIELD, 200, false}, {POWER_SHIELD, 309, false},
+        {POWER_DOUBLE_SCORE, 5, false}, {POWER_SUPER, 0, false}, {POWER_SUPER, 298, false},
+        {POWER_SUPER, 299, false}, {POWER_SUPER, 300, false}, {POWER_SUPER, 308, false},
+        {POWER_SUPER, 309, false}, {POWER_SUPER, 1, true},    {POWER_SUPER, 299, true},
+        {POWER_SUPER, 300, true},  {POWER_SUPER, 308, true},
+    };
+    for (const Case &k : cases) {
+        Character *c = onLeftWall(5);
+        EXPECT_EQ(c->getPowerStepsLeft(), 0);
+        c->setPower(k.power);
+        if (k.superAlready) {
+            c->setPowerTimer(k.timer - 1);
+            stepOnce(c);
+            ASSERT_EQ(c->getState(), SUPER) << "timer " << k.timer;
+        } else {
+            c->setPowerTimer(k.timer);
+        }
+        const int told = c->getPowerStepsLeft();
+        int steps = 0;
+        for (; steps < 400 && c->getPower() == k.power; steps++)
+            stepOnce(c);
+        EXPECT_EQ(told, steps) << "power " << k.power << ", timer " << k.timer << (k.superAlready ? " in the phase" : "");
+        EXPECT_EQ(c->getPowerStepsLeft(), 0);
+        WorldManager::getInstance().markForDelete(c);
+    }
+}
+
 TEST_F(CharacterTest, SuperPhaseMakesThreeHundredMinusTMoves) {
     const int entries[] = {1, 100, 250, 299, 300, 305, 308};
     for (int t : entries) {

@@ -1,0 +1,109 @@
+// The final score under the game-over banner, or above it where the banner
+// leaves no row, at several terminal sizes; the score it tells is the one
+// the game ends with.
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "BestScore.h"
+#include "EventStep.h"
+#include "GameManager.h"
+#include "GameOver.h"
+#include "GraphicsManager.h"
+#include "Points.h"
+#include "ScreenFixture.h"
+#include "TestTerminal.h"
+#include "WorldManager.h"
+
+namespace {
+
+struct Layout {
+    int columns;
+    int rows;
+    int lineRow; // -1: no room
+};
+
+class FinalLineTest : public ScreenFixture, public ::testing::WithParamInterface<Layout> {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        openScreen(GetParam().columns, GetParam().rows);
+        GameManager::getInstance().setGameStep(30);
+        step.setType("__step__");
+    }
+
+    static void storeBest(int best) {
+        const std::string path = BestScore::defaultPath();
+        const std::string directory = path.substr(0, path.rfind('/'));
+        mkdir(directory.substr(0, directory.rfind('/')).c_str(), 0700);
+        mkdir(directory.c_str(), 0700);
+        std::ofstream(path) << best << "\n";
+    }
+
+    // Row y as drawn by the world, trimmed.
+    static std::string shownOn(int y) {
+        const std::string text = TestTerminal::rowText(y);
+        const size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    }
+
+    EventStep step;
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FinalLineTest,
+                         ::testing::Values(Layout{80, 24, 16}, Layout{120, 40, 24}, Layout{40, 12, 10},
+                                           Layout{80, 11, 9}, Layout{80, 8, 0}, Layout{80, 7, -1}),
+                         [](const ::testing::TestParamInfo<Layout> &info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+// Ten frames into the eighth point, so a point still comes while the banner
+// shows: the line tells it from the first frame on.
+TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
+    struct Case {
+        int stored; // -1: none
+        const char *line;
+    };
+    const Case cases[] = {{-1, "Final score: 8   New best!"},
+                          {60, "Final score: 8   Best: 60"},
+                          {8, "Final score: 8   Best: 8"},
+                          {5, "Final score: 8   New best!"}};
+    for (const Case &c : cases) {
+        if (c.stored >= 0)
+            storeBest(c.stored);
+        Points *points = new Points;
+        for (int i = 0; i < 7 * 30 + 10; i++)
+            points->step();
+        GameOver *over = new GameOver;
+        const std::string full = c.line;
+        const std::string expected =
+            static_cast<int>(full.length()) <= GetParam().columns ? full : full.substr(0, full.find("   "));
+        for (int frame = 0; !GameManager::getInstance().getGameOver(); frame++) {
+            WorldManager::getInstance().draw();
+            if (GetParam().lineRow >= 0) {
+                ASSERT_EQ(shownOn(GetParam().lineRow), expected) << "frame " << frame;
+                const int x = GetParam().columns / 2 - static_cast<int>(expected.length()) / 2;
+                EXPECT_EQ(TestTerminal::pairAt(x, GetParam().lineRow), 3);
+                EXPECT_TRUE(TestTerminal::boldAt(x, GetParam().lineRow));
+            }
+            for (int y = 0; y < GetParam().rows; y++)
+                if (y != GetParam().lineRow)
+                    ASSERT_EQ(TestTerminal::rowText(y).find("Final score"), std::string::npos) << "row " << y;
+            GraphicsManager::getInstance().swapBuffers();
+            points->eventHandler(&step);
+            over->eventHandler(&step);
+        }
+        EXPECT_EQ(points->getScore(), 8) << "the score the game ended with";
+        WorldManager &world = WorldManager::getInstance();
+        world.markForDelete(points);
+        world.update();
+        world.reset();
+        GameManager::getInstance().setGameStep(30);
+        GameManager::getInstance().reset();
+        GameManager::getInstance().setGameStep(30);
+    }
+}
+
+} // namespace
