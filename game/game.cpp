@@ -41,6 +41,10 @@ static const char kUsage[] =
     "               p                    pause and resume\n"
     "               q                    quit\n"
     "\n"
+    "On the screen: the seconds until the character comes (\"Get ready: 9\"); under\n"
+    "the score the power held and its seconds left (\"SHIELD 7\", \"SUPER 4\",\n"
+    "\"SCORE x2 9\"); under the GAME OVER banner the final and the best score.\n"
+    "\n"
     "Writes quillmere.log in the working directory and keeps the best score in\n"
     "$XDG_STATE_HOME/quillmere/best-score (~/.local/state/quillmere/best-score).\n";
 
