@@ -88,9 +88,11 @@ TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
                 EXPECT_EQ(TestTerminal::pairAt(x, GetParam().lineRow), 3);
                 EXPECT_TRUE(TestTerminal::boldAt(x, GetParam().lineRow));
             }
-            for (int y = 0; y < GetParam().rows; y++)
-                if (y != GetParam().lineRow)
+            for (int y = 0; y < GetParam().rows; y++) {
+                if (y != GetParam().lineRow) {
                     ASSERT_EQ(TestTerminal::rowText(y).find("Final score"), std::string::npos) << "row " << y;
+                }
+            }
             GraphicsManager::getInstance().swapBuffers();
             points->eventHandler(&step);
             over->eventHandler(&step);

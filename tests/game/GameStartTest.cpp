@@ -127,9 +127,11 @@ TEST_F(GameStartTest, PStartsWallsFactoryAndScoreInThatOrderAndRemovesTheTitle) 
     EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 4);
     // Of the title's rows only the middle one shows anything: the countdown
     // to the character.
-    for (int y = 11; y <= 17; y++)
-        if (y != 12)
+    for (int y = 11; y <= 17; y++) {
+        if (y != 12) {
             EXPECT_EQ(TestTerminal::rowText(y), std::string(80, ' ')) << "row " << y;
+        }
+    }
     EXPECT_EQ(TestTerminal::rowText(12), std::string(33, ' ') + "Get ready: 10" + std::string(34, ' '));
     EXPECT_EQ(TestTerminal::rowText(9).find("__"), std::string::npos) << TestTerminal::rowText(9);
 }
