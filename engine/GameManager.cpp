@@ -9,6 +9,7 @@
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "Object.h"
 #include "SignalWatcher.h"
 #include "WorldManager.h"
 
@@ -26,7 +27,8 @@ int64_t frameSleepUsec(int frameTime, int64_t spent) {
 
 static const int kPauseLineColour = 7;
 
-GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLine("PAUSED") {}
+GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLine("PAUSED"),
+                             overlays(), overlayCount(0) {}
 
 GameManager &GameManager::getInstance() {
     static GameManager instance;
@@ -101,6 +103,7 @@ void GameManager::reset() {
     gameStep = 0;
     paused = false;
     pauseLine = "PAUSED";
+    overlayCount = 0;
     resetRegistry();
 }
 
@@ -130,6 +133,7 @@ void GameManager::runFrame(Event &step) {
     } else {
         world.update();
         world.draw();
+        drawOverlays();
     }
     graphics.swapBuffers();
     InputManager::getInstance().getInput();
@@ -147,6 +151,35 @@ void GameManager::setPaused(bool newPaused) {
 bool GameManager::isPaused() const { return paused; }
 
 void GameManager::setPauseLine(std::string line) { pauseLine = line; }
+
+int GameManager::addOverlay(Object *object) {
+    for (int i = 0; i < overlayCount; i++)
+        if (overlays[i] == object)
+            return -1;
+    if (overlayCount == OVERLAY_CAPACITY)
+        return -1;
+    overlays[overlayCount++] = object;
+    return 0;
+}
+
+int GameManager::removeOverlay(Object *object) {
+    for (int i = 0; i < overlayCount; i++) {
+        if (overlays[i] != object)
+            continue;
+        for (int j = i + 1; j < overlayCount; j++)
+            overlays[j - 1] = overlays[j];
+        overlayCount--;
+        return 0;
+    }
+    return -1;
+}
+
+int GameManager::getOverlayCount() const { return overlayCount; }
+
+void GameManager::drawOverlays() {
+    for (int i = 0; i < overlayCount; i++)
+        overlays[i]->drawOverlay();
+}
 
 void GameManager::run(int frameTime) {
     LogManager::getInstance().writeLog("started up all!!");

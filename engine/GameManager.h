@@ -9,6 +9,10 @@
 #include "Manager.h"
 
 class Event;
+class Object;
+
+// Room for the objects drawn on top of the world; a handful is plenty.
+const int OVERLAY_CAPACITY = 16;
 
 int getFrameTime();
 
@@ -41,6 +45,15 @@ public:
     // The line shown centred on the middle row while paused.
     void setPauseLine(std::string line);
 
+    // Objects whose drawOverlay() runs after the whole world has drawn, in
+    // the order they were added, so that nothing drawn later in the frame
+    // covers them. -1 when the object is already there, or there is no room
+    // (add), or it is not there (remove).
+    int addOverlay(Object *object);
+    int removeOverlay(Object *object);
+    int getOverlayCount() const;
+    void drawOverlays();
+
     // Not started, not over, not paused, game step 0 and nothing registered.
     void reset();
     // Every manager back to its state at start-up, the world emptied through
@@ -58,6 +71,10 @@ private:
     int gameStep;
     bool paused;
     std::string pauseLine;
+    // A list of its own, not an ObjectList: that one logs every change, and
+    // the log of play must stay as it is.
+    Object *overlays[OVERLAY_CAPACITY];
+    int overlayCount;
 };
 
 #endif

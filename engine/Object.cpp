@@ -15,13 +15,15 @@
 
 Object::Object()
     : interests(), position(), type(), typeNumberValue(0), solidness(SOLID_BLOCKING), xVelocity(0), xVelocityCarry(0),
-      yVelocity(0), yVelocityCarry(0), collisionValue(0), listedInWorld(false), solidBucket(-1) {
+      yVelocity(0), yVelocityCarry(0), collisionValue(0), overlay(false), listedInWorld(false), solidBucket(-1) {
     WorldManager::getInstance().insertObject(this);
 }
 
 Object::~Object() {
     while (!interests.empty())
         unregisterInterest(interests.front());
+    if (overlay)
+        GameManager::getInstance().removeOverlay(this);
     WorldManager::getInstance().removeObject(this);
 }
 
@@ -114,6 +116,18 @@ int Object::eventHandler(Event *event) {
 }
 
 void Object::draw() {}
+
+void Object::drawOverlay() {}
+
+int Object::setOverlay(bool on) {
+    if (on == overlay)
+        return 0;
+    GameManager &game = GameManager::getInstance();
+    const int result = on ? game.addOverlay(this) : game.removeOverlay(this);
+    if (result == 0)
+        overlay = on;
+    return result;
+}
 
 void Object::setXVelocity(float newXVelocity) { xVelocity = newXVelocity; }
 

@@ -36,6 +36,12 @@ public:
 
     virtual int eventHandler(Event *event);
     virtual void draw();
+    // Drawn after the whole world, once the object is an overlay; nothing.
+    virtual void drawOverlay();
+    // Adds the object to the game manager's overlays, or takes it out; it
+    // leaves them by itself when it is destroyed.
+    int setOverlay(bool on);
+    bool isOverlay() const { return overlay; }
 
     int registerInterest(std::string eventName);
     int unregisterInterest(std::string eventName);
@@ -76,6 +82,7 @@ private:
     float yVelocity;
     float yVelocityCarry;
     int collisionValue;
+    bool overlay;
     // The world's notes for its indexes: whether the object is in its list,
     // and the cell bucket its solid-cell index counts it in (-1 for none).
     friend class WorldManager;

@@ -67,6 +67,16 @@ const int SUPER_LAST_TIMER = 299;
 const int COMBO_FORGET_STEPS = 4;
 const char MARKER_GLYPH = '^';
 
+// The figure's cells for a state, power and direction; their count.
+int shapeFor(int state, int power, int direction, const Cell *&cells) {
+    if (state == ON_WALL && power != POWER_SUPER) {
+        cells = direction == 1 ? kOnRightFacingShape : kOnLeftFacingShape;
+        return 3;
+    }
+    cells = kFlyingShape;
+    return 6;
+}
+
 int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 int vertical() { return GraphicsManager::getInstance().getVertical(); }
 int leftWallColumn() { return Corridor::leftRest(horizontal()); }
@@ -92,6 +102,7 @@ Character::Character()
     setCollisionValue(1);
     power = POWER_NONE;
     powerTimer = 0;
+    setOverlay(true);
 }
 
 Character::~Character() {
@@ -293,25 +304,29 @@ void Character::draw() {
     const int x = getPosition().getX();
     const int y = getPosition().getY();
     const int colour = drawColour();
-    const Cell *shape = kFlyingShape;
-    int cells = 6;
-    if (state == ON_WALL && power != POWER_SUPER) {
-        shape = direction == 1 ? kOnRightFacingShape : kOnLeftFacingShape;
-        cells = 3;
-    }
-    int lowest = y;
-    for (int i = 0; i < cells; i++) {
-        graphics.drawCh(Position(x + shape[i].dx, y + shape[i].dy), shape[i].glyph, colour);
-        lowest = std::max(lowest, y + shape[i].dy);
-    }
-    if (lowest < 0)
-        drawMarker(colour);
+    const Cell *cells = nullptr;
+    const int count = shapeFor(state, power, direction, cells);
+    for (int i = 0; i < count; i++)
+        graphics.drawCh(Position(x + cells[i].dx, y + cells[i].dy), cells[i].glyph, colour);
     if (power != POWER_SUPER)
         return;
     for (int i = 2; i < Corridor::rightWall(horizontal()) - x; i++)
         graphics.drawCh(Position(x + i, y), '-', colour);
     for (int i = 2; i < x - Corridor::leftWall(horizontal()); i++)
         graphics.drawCh(Position(x - i, y), '-', colour);
+}
+
+// Drawn on top of the world, so that an enemy entering on row 0 cannot
+// cover it; only while no cell of the figure is on the screen.
+void Character::drawOverlay() {
+    const int y = getPosition().getY();
+    const Cell *cells = nullptr;
+    const int count = shapeFor(state, power, direction, cells);
+    int lowest = y;
+    for (int i = 0; i < count; i++)
+        lowest = std::max(lowest, y + cells[i].dy);
+    if (lowest < 0)
+        drawMarker(drawColour());
 }
 
 // Leaps climb about ten rows each, so a busy player soon has the character

@@ -23,6 +23,7 @@ public:
 
     int eventHandler(Event *e) override;
     void draw() override;
+    void drawOverlay() override;
 
     void kbd(EventKeyboard *k);
     void jump(int d);

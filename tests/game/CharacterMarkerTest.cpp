@@ -1,11 +1,14 @@
 // The marker of a character above the screen, read back from the real
 // window: "^" and the height on row 0 in its column and colour, only while
-// no cell of its figure is on the screen.
+// no cell of its figure is on the screen, and over any enemy entering row 0.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Block.h"
 #include "Character.h"
+#include "EventStep.h"
+#include "GameManager.h"
 #include "GraphicsManager.h"
 #include "PlayFixture.h"
 #include "TestTerminal.h"
@@ -63,6 +66,7 @@ TEST_F(CharacterMarkerTest, MarksTheColumnAndHeightOnlyWhileTheWholeFigureIsAbov
         character->setPosition(Position(c.x, c.y));
         werase(GraphicsManager::getInstance().getBuffer());
         world.draw();
+        GameManager::getInstance().drawOverlays();
         const std::string row = TestTerminal::rowText(0);
         const std::string marker = c.marker;
         if (marker.empty()) {
@@ -77,6 +81,39 @@ TEST_F(CharacterMarkerTest, MarksTheColumnAndHeightOnlyWhileTheWholeFigureIsAbov
                 EXPECT_TRUE(TestTerminal::boldAt(c.x + i, 0)) << c.name << ", cell " << i;
             }
         }
+        emptyWorld();
+    }
+}
+
+TEST_F(CharacterMarkerTest, EnemiesEnteringRowZeroNeverCoverTheMarker) {
+    const struct {
+        int columns;
+        int rows;
+        int x;
+        const char *marker;
+    } sizes[] = {{80, 24, 40, "^15"}, {120, 40, 60, "^15"}, {40, 12, 20, "^15"}, {40, 12, 38, "^"}};
+    EventStep step;
+    step.setType("__step__");
+    for (const auto &s : sizes) {
+        const std::string name = std::to_string(s.columns) + "x" + std::to_string(s.rows) + " at " +
+                                 std::to_string(s.x);
+        useScreen(s.columns, s.rows);
+        Character *character = characterFor(FLYING);
+        character->setPosition(Position(s.x, -15));
+        // Made after the character, so the world draws it later: its lower
+        // row lies on row 0 over every cell of the marker.
+        Block *block = new Block(false, 0.0f);
+        block->setPosition(Position(s.x - 1, 0));
+        GameManager::getInstance().runFrame(step);
+        const std::string marker = s.marker;
+        for (int i = 0; i < static_cast<int>(marker.size()); i++) {
+            const chtype cell = mvwinch(curscr, 0, s.x + i);
+            EXPECT_EQ(marker[static_cast<size_t>(i)], static_cast<char>(cell & A_CHARTEXT)) << name << ", cell " << i;
+            EXPECT_EQ(4, PAIR_NUMBER(cell & A_COLOR)) << name << ", cell " << i;
+            EXPECT_TRUE((cell & A_BOLD) != 0) << name << ", cell " << i;
+        }
+        // The block's cell left of the marker is still drawn.
+        EXPECT_EQ('|', static_cast<char>(mvwinch(curscr, 0, s.x - 1) & A_CHARTEXT)) << name;
         emptyWorld();
     }
 }
