@@ -23,9 +23,10 @@ Block::Block(bool onRight, float speed) : EnemyKind(Position(), kHunterType, spe
     setPosition(Position(anchor, kBlockSpawnRow));
 }
 
-void Block::draw() {
+void Block::draw() { drawAt(getPosition(), extendsRight); }
+
+void Block::drawAt(Position at, bool extendsRight) {
     GraphicsManager &graphics = GraphicsManager::getInstance();
-    const Position at = getPosition();
     const int shift = extendsRight ? 0 : -(kBlockWidth - 1);
     for (const BlockColumn &c : kBlockColumns) {
         const int x = at.getX() + c.dx + shift;

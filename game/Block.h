@@ -11,6 +11,8 @@ public:
     void draw() override;
 
     bool getExtendsRight() const;
+    // A block at an anchor, as every block is drawn.
+    static void drawAt(Position at, bool extendsRight);
 
 private:
     bool extendsRight;

@@ -39,12 +39,16 @@ const int kPlusDraws = 15;
 
 void Enemy::drawStar(int &drawCount) const {
     drawCount++;
-    const StarCell *form = kPlusForm;
+    bool plusForm = true;
     if (drawCount > kPlusDraws) {
-        form = kCrossForm;
+        plusForm = false;
         drawCount = 0;
     }
-    const Position at = getPosition();
+    drawStarAt(getPosition(), plusForm);
+}
+
+void Enemy::drawStarAt(Position at, bool plusForm) {
+    const StarCell *form = plusForm ? kPlusForm : kCrossForm;
     GraphicsManager &graphics = GraphicsManager::getInstance();
     for (int i = 0; i < kStarCells; i++)
         graphics.drawCh(Position(at.getX() + form[i].dx, at.getY() + form[i].dy), form[i].glyph, kStarColour);

@@ -17,6 +17,9 @@ public:
     Position moveDX(int dx) const;
     Position moveDY(int dy) const;
 
+    // The star in one of its forms at a position, as every star is drawn.
+    static void drawStarAt(Position at, bool plusForm);
+
 protected:
     // The red star of the sideways movers: a plus form for 15 draws, then
     // a cross form once, counted in the caller's drawCount.

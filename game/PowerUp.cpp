@@ -66,13 +66,20 @@ void PowerUp::draw() {
         ticks = 0;
         return;
     }
+    drawToken(getPosition(), power);
+}
+
+void PowerUp::drawToken(Position at, int power) {
+    if (power < 0 || power >= kKindCount)
+        return;
     GraphicsManager &graphics = GraphicsManager::getInstance();
-    const int x = getPosition().getX();
-    const int y = getPosition().getY();
-    graphics.drawCh(Position(x, y), kKinds[power].glyph, color);
-    graphics.drawCh(Position(x + 1, y), '|', color);
-    graphics.drawCh(Position(x - 1, y), '|', color);
-    graphics.drawCh(Position(x, y - 1), '_', color);
+    const int x = at.getX();
+    const int y = at.getY();
+    const int colour = kKinds[power].colour;
+    graphics.drawCh(Position(x, y), kKinds[power].glyph, colour);
+    graphics.drawCh(Position(x + 1, y), '|', colour);
+    graphics.drawCh(Position(x - 1, y), '|', colour);
+    graphics.drawCh(Position(x, y - 1), '_', colour);
 }
 
 // The sparkle of the previous catch is drawn before the contact test, so a

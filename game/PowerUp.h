@@ -15,6 +15,8 @@ public:
     void step() override;
     int getPower() const override;
     void drawE();
+    // The token of a power at a position, in the power's colour.
+    static void drawToken(Position at, int power);
 
     bool isCaught() const;
     int getTicks() const;

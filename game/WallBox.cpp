@@ -19,10 +19,12 @@ WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position(), "WallBox",
 
 // The edges start one column right of the left side, so the left corners stay
 // empty while the right ones carry the last A and V.
-void WallBox::draw() {
+void WallBox::draw() { drawAt(getPosition(), width, height); }
+
+void WallBox::drawAt(Position at, int width, int height) {
     GraphicsManager &graphics = GraphicsManager::getInstance();
-    const int x = getPosition().getX();
-    const int y = getPosition().getY();
+    const int x = at.getX();
+    const int y = at.getY();
     for (int i = 1; i <= width; i++) {
         graphics.drawCh(Position(x + i, y), 'A', kEdgeColour);
         graphics.drawCh(Position(x + i, y + height), 'V', kEdgeColour);

@@ -13,6 +13,8 @@ public:
 
     int getWidth() const override;
     int getHeight() const override;
+    // A box of this size with its top-left at a position, as every box is drawn.
+    static void drawAt(Position at, int width, int height);
 
 private:
     int width;
