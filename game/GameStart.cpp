@@ -1,7 +1,8 @@
 // The title screen: the VORKAN banner and the prompt, centred; "p" starts a
-// game, "q" quits.
+// game, "q" quits, "h" shows the how-to-play page until the next key.
 #include "GameStart.h"
 
+#include <cstring>
 #include <string>
 
 #include "BestScore.h"
@@ -9,6 +10,7 @@
 #include "EventKeyboard.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
+#include "HowToPlay.h"
 #include "LogManager.h"
 #include "ObjectFactory.h"
 #include "PlayControls.h"
@@ -17,14 +19,25 @@
 #include "WorldManager.h"
 
 static const int kTitleColour = 1;
-static const int kPlayKey = 'p';
-static const int kQuitKey = 'q';
+enum TitleAction { NO_ACTION, PLAY, QUIT, HELP };
+struct TitleKey {
+    int key;
+    TitleAction action;
+};
+static const TitleKey kTitleKeys[] = {{'p', PLAY}, {'P', PLAY}, {'q', QUIT}, {'Q', QUIT}, {'h', HELP}, {'?', HELP}};
 static const int kPromptOffset = 5;
 static const char kPrompt[] = "Press P to Play, Press Q to Quit";
 static const int kBestOffset = 2;
 static const int kBestColour = 3;
 static const int kKeysColour = 7;
-static const char kKeys[] = "arrows leap  up/down shape  z x c v powers  p pause  q quit";
+// The key line, longest first: the first that fits across the screen is shown.
+static const char *const kKeyLines[] = {
+    "arrows leap  up higher  down drop  x shield  c super  v none  z colour only  p pause  q quit  h help",
+    "arrows leap  x shield  c super  v none  z colour only  p pause  q quit  h help",
+    "x shield  c super  v none  p pause  q quit  h help",
+    "x shield  c super  v none  h help",
+    "h help",
+};
 
 // Six ten-column letter cells, V O R K A N; every row is 60 wide, blanks
 // included, so all rows start in one column and the letters line up.
@@ -39,7 +52,14 @@ static const char *const kBanner[] = {
 };
 static const int kBannerRows = static_cast<int>(sizeof kBanner / sizeof kBanner[0]);
 
-GameStart::GameStart() : bestScore(BestScore(BestScore::defaultPath()).load()) {
+static TitleAction actionFor(int key) {
+    for (const TitleKey &k : kTitleKeys)
+        if (k.key == key)
+            return k.action;
+    return NO_ACTION;
+}
+
+GameStart::GameStart() : bestScore(BestScore(BestScore::defaultPath()).load()), page(nullptr) {
     setType("GameStart");
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
@@ -51,13 +71,26 @@ int GameStart::eventHandler(Event *e) {
     LogManager::getInstance().writeLog("GAMESTART HAS BEEN CREATED");
     if (e->getType() != KEYBOARD_EVENT)
         return 0;
-    const int key = static_cast<EventKeyboard *>(e)->getKey();
-    if (key == kPlayKey)
-        start();
-    else if (key == kQuitKey)
+    const TitleAction action = actionFor(static_cast<EventKeyboard *>(e)->getKey());
+    // "q" quits from the page too: the title is still the one listening.
+    if (action == QUIT)
         GameManager::getInstance().setGameOver();
+    else if (page != nullptr)
+        closePage();
+    else if (action == PLAY)
+        start();
+    else if (action == HELP)
+        page = new HowToPlay;
     return 1;
 }
+
+// Deleted at the start of the next frame, before the title draws again.
+void GameStart::closePage() {
+    WorldManager::getInstance().markForDelete(page);
+    page = nullptr;
+}
+
+bool GameStart::isPageOpen() const { return page != nullptr; }
 
 void GameStart::start() {
     // Creation order is the order in which the world steps and draws them.
@@ -73,6 +106,8 @@ void GameStart::start() {
 }
 
 void GameStart::draw() {
+    if (page != nullptr)
+        return;
     GraphicsManager &graphics = GraphicsManager::getInstance();
     const Position centre = getPosition();
     for (int i = 0; i < kBannerRows; i++)
@@ -94,7 +129,16 @@ void GameStart::drawBelowPrompt(int promptRow) {
         graphics.drawString(Position(column, bestRow), "Best score: " + std::to_string(bestScore), JUSTIFY_CENTRE,
                             kBestColour);
     if (bottom > promptRow + 1 && !(bestShown && bottom == bestRow))
-        graphics.drawString(Position(column, bottom), kKeys, JUSTIFY_CENTRE, kKeysColour);
+        graphics.drawString(Position(column, bottom), keyLineFor(graphics.getHorizontal()), JUSTIFY_CENTRE,
+                            kKeysColour);
+}
+
+std::string GameStart::keyLineFor(int columns) {
+    const int count = static_cast<int>(sizeof kKeyLines / sizeof kKeyLines[0]);
+    for (int i = 0; i < count - 1; i++)
+        if (static_cast<int>(strlen(kKeyLines[i])) <= columns)
+            return kKeyLines[i];
+    return kKeyLines[count - 1];
 }
 
 int GameStart::getBestScore() const { return bestScore; }

@@ -1,10 +1,13 @@
-// The title screen: the VORKAN banner and prompt; "p" starts a game, "q" quits.
+// The title screen: the VORKAN banner and prompt; "p" starts a game, "q"
+// quits, "h" or "?" opens the how-to-play page.
 #ifndef QUILLMERE_GAMESTART_H
 #define QUILLMERE_GAMESTART_H
 
 #include <string>
 
 #include "Object.h"
+
+class HowToPlay;
 
 class GameStart : public Object {
 public:
@@ -21,10 +24,17 @@ public:
     // The best score of earlier runs, -1 when there is none.
     int getBestScore() const;
 
+    bool isPageOpen() const;
+    // The key line on a screen this wide: the longest that fits.
+    static std::string keyLineFor(int columns);
+
 private:
     void drawBelowPrompt(int promptRow);
+    void closePage();
 
     int bestScore;
+    // The open page, taken off the title's hands at the next key.
+    HowToPlay *page;
 };
 
 #endif

@@ -6,8 +6,13 @@
 #include "EventKeyboard.h"
 #include "GameManager.h"
 
-static const int kPauseKey = 'p';
-static const int kQuitKey = 'q';
+enum PlayAction { PAUSE, QUIT };
+struct PlayKey {
+    int key;
+    PlayAction action;
+};
+// The capitals too, as a player with caps lock on expects.
+static const PlayKey kPlayKeys[] = {{'p', PAUSE}, {'P', PAUSE}, {'q', QUIT}, {'Q', QUIT}};
 static const char kPauseLine[] = "PAUSED - p to resume, q to quit";
 
 PlayControls::PlayControls() : listening(false) {
@@ -29,10 +34,15 @@ int PlayControls::eventHandler(Event *e) {
         return 0;
     GameManager &game = GameManager::getInstance();
     const int key = static_cast<EventKeyboard *>(e)->getKey();
-    if (key == kPauseKey)
-        game.setPaused(!game.isPaused());
-    else if (key == kQuitKey)
-        game.setGameOver();
+    for (const PlayKey &k : kPlayKeys) {
+        if (k.key != key)
+            continue;
+        if (k.action == PAUSE)
+            game.setPaused(!game.isPaused());
+        else
+            game.setGameOver();
+        break;
+    }
     return 1;
 }
 

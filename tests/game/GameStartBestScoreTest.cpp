@@ -17,7 +17,11 @@ namespace {
 
 using GameStartBestScoreTest = PlayFixture;
 
-const std::string kKeys = "arrows leap  up/down shape  z x c v powers  p pause  q quit";
+// The key line names what each power key does, shortened to the width.
+const std::string kKeysWide =
+    "arrows leap  up higher  down drop  x shield  c super  v none  z colour only  p pause  q quit  h help";
+const std::string kKeys80 = "arrows leap  x shield  c super  v none  z colour only  p pause  q quit  h help";
+const std::string kKeys40 = "x shield  c super  v none  h help";
 const std::string kPrompt = "Press P to Play, Press Q to Quit";
 
 // The text centred on a row of this width, clipped at both sides.
@@ -46,10 +50,14 @@ TEST_F(GameStartBestScoreTest, BestAndKeyLinesTakeOnlyTheRowsBelowTheBlankUnderT
         bool best;
         int bestRow; // -1: not shown
         int keysRow; // -1: not shown
+        std::string keys;
     } cases[] = {
-        {80, 24, true, 19, 23}, {80, 24, false, -1, 23}, {80, 17, true, 15, 16}, {80, 16, true, 15, -1},
-        {80, 16, false, -1, 15}, {80, 15, true, 14, -1}, {80, 15, false, -1, 14}, {80, 14, true, -1, -1},
-        {40, 24, true, 19, 23},
+        {80, 24, true, 19, 23, kKeys80},    {80, 24, false, -1, 23, kKeys80},   {80, 17, true, 15, 16, kKeys80},
+        {80, 16, true, 15, -1, kKeys80},    {80, 16, false, -1, 15, kKeys80},   {80, 15, true, 14, -1, kKeys80},
+        {80, 15, false, -1, 14, kKeys80},   {80, 14, true, -1, -1, kKeys80},    {40, 24, true, 19, 23, kKeys40},
+        {120, 40, true, 27, 39, kKeysWide}, {100, 30, false, -1, 29, kKeysWide}, {99, 30, false, -1, 29, kKeys80},
+        {78, 24, false, -1, 23, kKeys80},   {77, 24, false, -1, 23, "x shield  c super  v none  p pause  q quit  h help"},
+        {40, 12, true, -1, -1, kKeys40},    {33, 24, false, -1, 23, kKeys40},   {32, 24, false, -1, 23, "h help"},
     };
     for (const auto &c : cases) {
         const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows) + (c.best ? " best" : "");
@@ -70,7 +78,7 @@ TEST_F(GameStartBestScoreTest, BestAndKeyLinesTakeOnlyTheRowsBelowTheBlankUnderT
             if (y == c.bestRow)
                 expected = centred("Best score: 57", c.columns);
             if (y == c.keysRow)
-                expected = centred(kKeys, c.columns);
+                expected = centred(c.keys, c.columns);
             EXPECT_EQ(expected, TestTerminal::rowText(y)) << name << ", row " << y;
         }
         if (c.bestRow >= 0) {

@@ -92,7 +92,7 @@ TEST_F(GameStartTest, DrawsBannerAndPromptCentredInBoldRed) {
 
 TEST_F(GameStartTest, OtherKeysAndEventsAreLoggedAndIgnored) {
     GameStart *title = new GameStart;
-    for (int key : {'x', 'P', 'Q', ' '})
+    for (int key : {'x', 'H', 'a', ' '})
         EXPECT_EQ(keyOn(title, key), 1) << "key " << key;
     EventStep step;
     step.setType("__step__");
@@ -136,11 +136,24 @@ TEST_F(GameStartTest, PStartsWallsFactoryAndScoreInThatOrderAndRemovesTheTitle) 
     EXPECT_EQ(TestTerminal::rowText(9).find("__"), std::string::npos) << TestTerminal::rowText(9);
 }
 
-TEST_F(GameStartTest, QEndsTheGame) {
+TEST_F(GameStartTest, QAndCapitalQEndTheGame) {
+    for (int key : {'q', 'Q'}) {
+        GameManager::getInstance().reset();
+        GameStart *title = new GameStart;
+        EXPECT_EQ(keyOn(title, key), 1);
+        EXPECT_TRUE(GameManager::getInstance().getGameOver()) << "key " << key;
+        EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1) << "key " << key;
+        delete title;
+    }
+}
+
+TEST_F(GameStartTest, CapitalPStartsTheGameAsPDoes) {
     GameStart *title = new GameStart;
-    EXPECT_EQ(keyOn(title, 'q'), 1);
-    EXPECT_TRUE(GameManager::getInstance().getGameOver());
-    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1);
+    EXPECT_EQ(keyOn(title, 'P'), 1);
+    EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 1);
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 5);
+    WorldManager::getInstance().update();
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 4);
 }
 
 TEST(GameStartNarrowTest, BannerIsClippedLeftOfColumnZero) {
