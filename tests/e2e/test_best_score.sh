@@ -54,7 +54,7 @@ e2e_start 80 24
 e2e_wait_for 'Press P to Play' 15
 expected=$(printf 'Best score: %s' "$first")
 [ "$(e2e_row 19 | sed -E 's/^ +| +$//g')" = "$expected" ] || e2e_fail "the title's row 19 is '$(e2e_row 19)'"
-e2e_row 23 | grep -q '^ *arrows leap  up/down shape  z x c v powers  p pause  q quit *$' \
+e2e_row 23 | grep -q '^ *arrows leap  x shield  c super  v none  z colour only  p pause  q quit  h help *$' \
     || e2e_fail "the title's bottom row is '$(e2e_row 23)'"
 play_until $((first + 2))
 line=$(exit_line)

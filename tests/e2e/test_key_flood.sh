@@ -7,8 +7,9 @@ e2e_seed
 
 # Bytes the terminal itself would act on (interrupt, quit, suspend, flow
 # control, literal next, discard) are left out, and so are the game's "p"
-# and "q" where they would end a phase early or, in play, leave the game
-# paused for good.
+# and "q" (and "P", "Q") where they would end a phase early or, in play,
+# leave the game paused for good, and "h" and "?", which open the title's
+# how-to-play page.
 TERMINAL_BYTES="03 0f 11 12 13 16 17 1a 1c"
 SEQUENCES=("1b 5b 41" "1b 5b 42" "1b 5b 43" "1b 5b 44" "1b 4f 50" "1b 4f 53" "1b 5b 31 35 7e" "1b 5b 32 34 7e"
     "1b 5b 48" "1b 5b 46" "1b 5b 35 7e" "1b 5b 33 7e" "1b" "1b 5b" "1b 5b 31 3b 35")
@@ -43,7 +44,7 @@ e2e_start 80 24
 e2e_wait_for "Press P to Play" 15
 title=$(e2e_screen)
 for burst in 1 2 3; do
-    flood 100 "70 71"
+    flood 100 "70 71 50 51 68 3f"
     sleep 0.3
 done
 [ "$(e2e_screen)" = "$title" ] || e2e_fail "the title screen changed under a flood without p or q"
@@ -52,7 +53,7 @@ e2e_keys p
 E2E_TIMEOUT=60 e2e_wait_until playing
 deadline=$((SECONDS + 10))
 while running && ((SECONDS < deadline)); do
-    flood 60 "70 71"
+    flood 60 "70 71 50 51 68 3f"
     sleep 0.3
 done
 # The floods left in the queue reach the player and then the game-over screen.
@@ -63,7 +64,7 @@ e2e_stop
 # 2. A "q" at the end of a flood on the title screen ends the game once read.
 e2e_start 80 24
 e2e_wait_for "Press P to Play" 15
-flood 150 "70 71"
+flood 150 "70 71 50 51 68 3f"
 e2e_keys q
 e2e_expect_exit 0 60
 e2e_stop

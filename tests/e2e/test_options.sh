@@ -21,8 +21,13 @@ answer --version
 
 answer --help
 [ "$(head -n 1 <<<"$out")" = "Usage: quillmere [--help | --version]" ] || e2e_fail "--help: no usage line: $out"
-for key in "p play" "q quit" "cursor left, right" "z x c v" "pause and resume"; do
+for key in "p play" "q quit" "h or ? how to play" "cursor left, right" "z x c v" "pause and resume" \
+    "steep drop" "only" "arrives ten seconds after p"; do
     grep -qF -- "$key" <<<"$out" || e2e_fail "--help does not name '$key'"
+done
+# Promises play does not keep.
+for promise in "low and flat" "double score, shield"; do
+    grep -qF -- "$promise" <<<"$out" && e2e_fail "--help still says '$promise'"
 done
 
 # The first of the two that comes decides; anything else is passed over.

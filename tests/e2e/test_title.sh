@@ -1,5 +1,6 @@
 # The title on 80x24: the banner and prompt in place, in bold red; keys other
-# than lower-case p and q do nothing; q ends the run with a complete log.
+# than p, q, h and ? (and their capitals P and Q) do nothing; q ends the run
+# with a complete log.
 source "$(dirname "$0")/lib.sh" "$1"
 
 e2e_start 80 24
@@ -49,12 +50,12 @@ for start in 9:10 12:10 15:10 17:24; do
         || e2e_fail "row $y is not bold red: $(sed -n "$((y + 1))p" <<<"$ansi" | cat -v)"
 done
 
-# x, P and Q: the title stays, the game goes on.
-e2e_keys x P Q
+# x, H and a: the title stays, the game goes on.
+e2e_keys x H a
 deadline=$((SECONDS + 2))
 while ((SECONDS < deadline)); do
-    [ -f "$E2E_DIR/exit-status" ] && e2e_fail "the game ended on x, P or Q"
-    check_title "after x, P and Q"
+    [ -f "$E2E_DIR/exit-status" ] && e2e_fail "the game ended on x, H or a"
+    check_title "after x, H and a"
     sleep 0.1
 done
 
@@ -63,10 +64,10 @@ e2e_expect_exit 0 10
 
 log=$(tr -d '\r' <"$E2E_DIR/quillmere.log")
 [ "$(grep -c 'GAMESTART HAS BEEN CREATED' <<<"$log")" = 4 ] \
-    || e2e_fail "expected one GAMESTART record for each of x, P, Q and q"
+    || e2e_fail "expected one GAMESTART record for each of x, H, a and q"
 head -n 1 <<<"$log" | grep -qE '^Message: LogManger started successfully\.LOG_TIME:[0-9]{2}:[0-9]{2}:[0-9]{2}$' \
     || e2e_fail "the log does not open with 'LogManger started successfully.': $(head -n 1 <<<"$log")"
 tail -n 1 <<<"$log" | grep -qE '^Message: LogManger ended\.LOG_TIME:[0-9]{2}:[0-9]{2}:[0-9]{2}$' \
     || e2e_fail "the log does not end with 'LogManger ended.': $(tail -n 1 <<<"$log")"
 
-e2e_pass "title in place in bold red, x P Q ignored, q exits 0 with a framed log"
+e2e_pass "title in place in bold red, x H a ignored, q exits 0 with a framed log"

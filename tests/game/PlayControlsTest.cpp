@@ -105,3 +105,15 @@ TEST_F(PlayControlsTest, TheCharacterTakesNoKeyWhilePaused) {
     press(KEY_RIGHT);
     EXPECT_EQ(JUMPING, character->getState());
 }
+
+TEST_F(PlayControlsTest, CapitalPPausesAndCapitalQQuitsInPlay) {
+    GameManager &game = GameManager::getInstance();
+    new PlayControls;
+    step();
+    press('P');
+    EXPECT_TRUE(game.isPaused());
+    press('P');
+    EXPECT_FALSE(game.isPaused());
+    press('Q');
+    EXPECT_TRUE(game.getGameOver());
+}
