@@ -2,7 +2,6 @@
 // for: a clean stop and resume of the screen, and ending with the signal.
 #include "SignalWatcher.h"
 
-#include <cerrno>
 #include <csignal>
 
 #include <curses.h>
@@ -13,13 +12,31 @@ volatile sig_atomic_t endingCaught = 0;
 volatile sig_atomic_t stopCaught = 0;
 volatile sig_atomic_t continueCaught = 0;
 
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Each of these would end the process by default, leaving the terminal raw
+// and the log's buffer unwritten.
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM};
+
+// A log or score write that fails must fail as a write, not end the game: a
+// file-size limit (ulimit -f) or a pipe whose reader went away.
+const int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+sigset_t endingSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kEndingSignals)
+        sigaddset(&set, number);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
+        sigaddset(&set, number);
+    return set;
+}
 
 void setHandler(int number, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    // Interrupted terminal writes resume; the frame's sleep still wakes at once.
+    // One ending handler at a time, so the first signal is the one noted
+    // however close together two arrive.
+    action.sa_mask = endingSet();
+    // Interrupted terminal writes resume; the frame's sleep resumes itself.
     action.sa_flags = SA_RESTART;
     sigaction(number, &action, nullptr);
 }
@@ -47,21 +64,22 @@ void repaintAll() {
 void SignalWatcher::install() {
     for (int number : kEndingSignals)
         takeOver(number, onEnding);
+    // The real-time signals end the process by default too; SIGRTMIN already
+    // leaves out the numbers the threads library keeps for itself.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
+        takeOver(number, onEnding);
+    for (int number : kIgnoredSignals)
+        signal(number, SIG_IGN);
     takeOver(SIGTSTP, onStop);
     takeOver(SIGCONT, onContinue);
 }
 
+// Only the first is noted: a second, of the same kind or another, asks for
+// the shut-down already on its way; acting on it would end the process
+// before the terminal is given back.
 void SignalWatcher::onEnding(int number) {
-    const int saved = errno;
-    if (endingCaught != 0) {
-        // A second request while shutting down ends the process at once: the
-        // signal is blocked inside its handler and strikes when it returns.
-        setHandler(number, SIG_DFL);
-        raise(number);
-    } else {
+    if (endingCaught == 0)
         endingCaught = number;
-    }
-    errno = saved;
 }
 
 void SignalWatcher::onStop(int) { stopCaught = 1; }
@@ -69,6 +87,17 @@ void SignalWatcher::onStop(int) { stopCaught = 1; }
 void SignalWatcher::onContinue(int) { continueCaught = 1; }
 
 int SignalWatcher::endingSignal() { return endingCaught; }
+
+// The ending signals are held off meanwhile, so one that arrives now is
+// either first or second, never overwritten.
+void SignalWatcher::noteHangUp() {
+    const sigset_t ending = endingSet();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    if (endingCaught == 0)
+        endingCaught = SIGHUP;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void SignalWatcher::serviceStop() {
     if (stopCaught != 0) {

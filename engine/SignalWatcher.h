@@ -5,13 +5,23 @@
 
 class SignalWatcher {
 public:
-    // Takes over interrupt, termination, hang-up, quit, stop and continue.
-    // Must run before the screen opens: ncurses installs its own handlers
-    // only where the disposition is still the default.
+    // Takes over every signal whose default would end the game with the
+    // terminal raw: interrupt, termination, hang-up, quit, the user, alarm
+    // and real-time signals end it cleanly, a broken pipe and an exceeded
+    // file size are ignored (the write fails instead); stop and continue
+    // leave and repaint the screen. Must run before the screen opens:
+    // ncurses installs its own handlers only where the disposition is
+    // still the default.
     static void install();
 
-    // The terminating signal caught first, 0 while none has arrived.
+    // The terminating signal caught first, 0 while none has arrived. Any
+    // later one, of whatever kind, asks for the same shut-down and changes
+    // nothing.
     static int endingSignal();
+
+    // The terminal has gone without a hang-up signal (hang-ups ignored):
+    // ends the game as a hang-up would, unless a signal came first.
+    static void noteHangUp();
 
     // Carries out a pending stop (leaving the screen, stopping, repainting
     // the whole screen on resume) and the repaint a continue asks for.

@@ -1,7 +1,10 @@
-// The signal handlers only note what arrived; ending with the signal and the
-// second interrupt that ends at once are seen from outside, in a child.
+// The signal handlers only note what arrived; ending with the signal, and
+// the signals that must not end the process early, are seen from outside,
+// in a child.
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include <unistd.h>
 
@@ -44,38 +47,85 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
     sigaction(SIGHUP, &before, nullptr);
 }
 
+// The child says so once it has gone on past the signal, so that a signal
+// whose default action ended it at once cannot pass for one ended cleanly.
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
-    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(
             {
                 catchableFromStart({number});
                 SignalWatcher::install();
                 raise(number);
+                fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
                 SignalWatcher::endBySignal();
                 _exit(0);
             },
-            testing::KilledBySignal(number), "")
+            testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
             << "signal " << number;
     }
 }
 
-TEST(SignalWatcherDeathTest, SecondEndingSignalEndsAtOnce) {
+// Two at once: a paste holding ^C and ^\, or a kill on top of a typed ^C.
+// Neither may cut the shut-down short, and the first decides the status.
+TEST(SignalWatcherDeathTest, SecondEndingSignalOfAnyKindWaitsForTheShutDownOfTheFirst) {
+    const struct {
+        int first, second;
+    } pairs[] = {
+        {SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGQUIT, SIGINT}, {SIGHUP, SIGQUIT},
+        {SIGTERM, SIGINT}, {SIGINT, SIGINT},  {SIGUSR1, SIGTERM}, {SIGALRM, SIGHUP},
+    };
+    for (const auto &pair : pairs) {
+        EXPECT_EXIT(
+            {
+                catchableFromStart({pair.first, pair.second});
+                SignalWatcher::install();
+                raise(pair.first);
+                raise(pair.second);
+                fprintf(stderr, "shut down after %d\n", SignalWatcher::endingSignal());
+                SignalWatcher::endBySignal();
+                _exit(0);
+            },
+            testing::KilledBySignal(pair.first), "shut down after " + std::to_string(pair.first) + "\n")
+            << "signal " << pair.first << " then " << pair.second;
+    }
+}
+
+TEST(SignalWatcherDeathTest, BrokenPipeAndFileSizeLimitAreIgnored) {
+    for (int number : {SIGPIPE, SIGXFSZ}) {
+        EXPECT_EXIT(
+            {
+                signal(number, SIG_DFL);
+                SignalWatcher::install();
+                raise(number);
+                _exit(SignalWatcher::endingSignal() == 0 ? 7 : 8);
+            },
+            testing::ExitedWithCode(7), "")
+            << "signal " << number;
+    }
+}
+
+TEST(SignalWatcher, TerminalGoneEndsAsAHangUpUnlessASignalCameFirst) {
+    catchableFromStart({SIGTERM});
+    SignalWatcher::install();
+    SignalWatcher::noteHangUp();
+    EXPECT_EQ(SignalWatcher::endingSignal(), SIGHUP);
+    SignalWatcher::reset();
+
+    raise(SIGTERM);
+    SignalWatcher::noteHangUp();
+    EXPECT_EQ(SignalWatcher::endingSignal(), SIGTERM);
+}
+
+// Under nohup the hang-up signal itself is ignored; the lost terminal still
+// ends the game with it.
+TEST(SignalWatcherDeathTest, TerminalGoneWithHangUpsIgnoredStillEndsWithAHangUp) {
     EXPECT_EXIT(
         {
-            catchableFromStart({SIGINT});
+            signal(SIGHUP, SIG_IGN);
             SignalWatcher::install();
-            raise(SIGINT);
-            raise(SIGINT);
+            SignalWatcher::noteHangUp();
+            SignalWatcher::endBySignal();
             _exit(0);
         },
-        testing::KilledBySignal(SIGINT), "");
-    EXPECT_EXIT(
-        {
-            catchableFromStart({SIGINT, SIGTERM});
-            SignalWatcher::install();
-            raise(SIGINT);
-            raise(SIGTERM);
-            _exit(0);
-        },
-        testing::KilledBySignal(SIGTERM), "");
+        testing::KilledBySignal(SIGHUP), "");
 }
