@@ -7,6 +7,11 @@
 
 int64_t tsToUsec(timespec &ts);
 
+// Sleeps usec microseconds in all: a signal that interrupts the sleep does
+// not end it. Counted on the monotonic clock, so a step of the real-time
+// clock neither cuts it short nor stretches it.
+void sleepUsec(int64_t usec);
+
 class Clock {
 public:
     Clock();

@@ -1,8 +1,6 @@
 // Start-up and shut-down order of the managers, and the timed main loop.
 #include "GameManager.h"
 
-#include <unistd.h>
-
 #include "Clock.h"
 #include "Event.h"
 #include "EventStep.h"
@@ -191,9 +189,7 @@ void GameManager::run(int frameTime) {
         // frame is never counted as work of the next.
         clock.split();
         runFrame(step);
-        const int64_t sleep = frameSleepUsec(frameTime, clock.split());
-        if (sleep > 0)
-            usleep(static_cast<useconds_t>(sleep));
+        sleepUsec(frameSleepUsec(frameTime, clock.split()));
         // Signals only set flags; they are acted on here, between frames.
         SignalWatcher::serviceStop();
         if (SignalWatcher::endingSignal() != 0 && !gameOver) {

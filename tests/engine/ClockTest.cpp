@@ -1,5 +1,5 @@
 // The loop's stopwatch: microsecond arithmetic exactly, real timing only
-// within loose bounds.
+// within loose bounds; the sleep that signals cannot cut short.
 #include <cstdint>
 #include <ctime>
 
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Clock.h"
+#include "SignalBarrage.h"
 
 namespace {
 
@@ -62,4 +63,18 @@ TEST(Clock, SplitReturnsTheTimeSinceThePreviousReadingAndReplacesIt) {
     EXPECT_EQ(clock.delta() - reading, split);
     EXPECT_GE(split, 2500);
     EXPECT_LT(split, 1000000);
+}
+
+// Only "not before the deadline" is asserted: a loaded machine may make any
+// sleep longer, none may make this one shorter.
+TEST(Clock, SleepLastsItsWholeTimeHoweverOftenSignalsInterruptIt) {
+    SignalBarrage barrage;
+    for (int64_t usec : {1, 999, 20000, 1000000 + 250}) {
+        timespec start, end;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        sleepUsec(usec);
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        EXPECT_GE(tsToUsec(end) - tsToUsec(start), usec) << "sleep of " << usec << " us";
+    }
+    EXPECT_GT(SignalBarrage::caught(), 0) << "the signals reached the process";
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Clock.h"
 #include "Event.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
@@ -15,6 +16,7 @@
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "Object.h"
+#include "SignalBarrage.h"
 #include "SignalWatcher.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
@@ -105,6 +107,30 @@ TEST(GameManager, GameOverInMidFrameLetsTheFrameFinishAndStopsBeforeTheNextUpdat
     EXPECT_EQ("LogManger ended.", records.back());
     EXPECT_EQ(1, countMessage(records, "started up all!!"));
     EXPECT_EQ(3, countMessage(records, "update member 1"));
+}
+
+// A window being resized sends a signal with every step of the drag; the
+// speed of play must not rise with them. Each frame lasts at least its
+// budget, so the whole run at least the sum (less the drift the real-time
+// clock that measures the work may show against the monotonic one).
+TEST(GameManager, SignalsDuringTheSleepDoNotShortenTheFrames) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24);
+    GameManager &game = GameManager::getInstance();
+    ASSERT_EQ(0, game.startUp());
+    const int frames = 10;
+    const int frameTime = 10;
+    FrameProbe probe(frames);
+    timespec start, end;
+    {
+        SignalBarrage barrage;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        game.run(frameTime);
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        EXPECT_GT(SignalBarrage::caught(), 0);
+    }
+    ASSERT_EQ(frames, probe.updates);
+    EXPECT_GE(tsToUsec(end) - tsToUsec(start), frames * frameTime * 1000 * 99 / 100);
 }
 
 TEST(GameManager, FrameSleepIsWhatIsLeftOfTheBudgetAndNeverMoreThanOneFrame) {
