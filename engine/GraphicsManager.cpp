@@ -265,6 +265,8 @@ int GraphicsManager::getVertical() const { return vertical; }
 
 WINDOW *GraphicsManager::getBuffer() const { return buffer; }
 
+FILE *GraphicsManager::getInputStream() const { return inputStream; }
+
 int GraphicsManager::colorNumFromStr(std::string name) {
     struct ColourName {
         const char *name;

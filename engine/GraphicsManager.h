@@ -41,6 +41,7 @@ public:
     // The streams the screen is opened on; stdout and stdin unless a test
     // hands in a pseudo-terminal. Takes effect at the next startUp.
     void setTerminal(FILE *output, FILE *input);
+    FILE *getInputStream() const;
 
     // Draws the picture last shown into the buffer again, so that a frame
     // can show it without asking the objects to draw.

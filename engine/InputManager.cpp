@@ -2,13 +2,16 @@
 #include "InputManager.h"
 
 #include <curses.h>
+#include <poll.h>
 
 #include "Event.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "GraphicsManager.h"
 #include "LogManager.h"
+#include "SignalWatcher.h"
 
-InputManager::InputManager() : inputStarted(false) {}
+InputManager::InputManager() : inputStarted(false), terminalGone(false) {}
 
 InputManager &InputManager::getInstance() {
     static InputManager instance;
@@ -44,6 +47,7 @@ void InputManager::shutDown() { inputStarted = false; }
 
 void InputManager::reset() {
     shutDown();
+    terminalGone = false;
     resetRegistry();
 }
 
@@ -63,8 +67,10 @@ static const ClickClass kClicks[] = {
 
 void InputManager::getInput() {
     const int c = wgetch(stdscr);
-    if (c == ERR)
+    if (c == ERR) {
+        watchTerminal();
         return;
+    }
     MEVENT report;
     if (c == KEY_MOUSE && getmouse(&report) == OK) {
         LogManager &log = LogManager::getInstance();
@@ -84,6 +90,22 @@ void InputManager::getInput() {
         return;
     }
     deliverKey(c);
+}
+
+// ncurses answers ERR both for "no key" and for a terminal that has gone
+// (closed, hung up while hang-ups are ignored); only the descriptor tells
+// them apart. A game without its terminal would run on unseen for ever, so
+// it ends as a hang-up ends it.
+void InputManager::watchTerminal() {
+    FILE *terminal = GraphicsManager::getInstance().getInputStream();
+    if (terminalGone || terminal == nullptr)
+        return;
+    pollfd watch = {fileno(terminal), POLLIN, 0};
+    if (poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+        return;
+    terminalGone = true;
+    LogManager::getInstance().writeLog("The terminal has gone");
+    SignalWatcher::noteHangUp();
 }
 
 void InputManager::deliverKey(int key) {

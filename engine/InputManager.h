@@ -28,8 +28,10 @@ private:
     InputManager &operator=(const InputManager &) = delete;
 
     void deliverKey(int key);
+    void watchTerminal();
 
     bool inputStarted;
+    bool terminalGone;
 };
 
 #endif

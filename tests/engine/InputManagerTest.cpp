@@ -1,11 +1,15 @@
 // Keys and clicks on a real pseudo-terminal reaching a registered object:
 // key codes, one input per call, click classification and its log records,
-// and the input modes that start-up sets.
+// the input modes that start-up sets, and a terminal that goes away.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include "Clock.h"
@@ -14,7 +18,9 @@
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "LogRecords.h"
 #include "Object.h"
+#include "SignalWatcher.h"
 #include "TestTerminal.h"
 
 namespace {
@@ -168,6 +174,7 @@ TEST_F(InputScreen, NoPendingInputDeliversAndLogsNothing) {
         input.getInput();
     EXPECT_TRUE(listener.received.empty());
     EXPECT_TRUE(newMessages().empty());
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0) << "no key is not a lost terminal";
 }
 
 TEST_F(InputScreen, ClicksAreClassifiedByTheFirstMatchingStateAndLogged) {
@@ -283,6 +290,40 @@ TEST_F(InputScreen, StartUpAfterShutDownSetsTheModesAgain) {
     EXPECT_EQ(input.startUp(), 0);
     EXPECT_TRUE(is_nodelay(stdscr));
     EXPECT_EQ(get_escdelay(), INPUT_ESCAPE_DELAY_MS);
+}
+
+// With hang-ups ignored (nohup) the closed terminal sends no signal at all;
+// only its descriptor shows that it has gone.
+TEST(InputTerminal, TerminalThatGoesAwayEndsTheGameAsAHangUpWouldOnce) {
+    TempWorkDir dir;
+    LogManager::getInstance().startUp(true);
+    int master = -1;
+    int slave = -1;
+    winsize size = {};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE *out = fdopen(dup(slave), "w");
+    FILE *in = fdopen(dup(slave), "r");
+    close(slave);
+    setenv("TERM", "xterm-256color", 1);
+    GraphicsManager::getInstance().setTerminal(out, in);
+    ASSERT_EQ(GraphicsManager::getInstance().startUp(), 0);
+    ASSERT_EQ(InputManager::getInstance().startUp(), 0);
+
+    InputManager::getInstance().getInput();
+    EXPECT_EQ(SignalWatcher::endingSignal(), 0) << "while the terminal is there";
+    close(master);
+    for (int frame = 0; frame < 3; frame++)
+        InputManager::getInstance().getInput();
+    EXPECT_EQ(SignalWatcher::endingSignal(), SIGHUP);
+
+    GraphicsManager::getInstance().shutDown();
+    LogManager::getInstance().shutDown();
+    EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "The terminal has gone"));
+    GraphicsManager::getInstance().reset();
+    fclose(out);
+    fclose(in);
 }
 
 TEST(InputEventNames, OnlyKeyboardAndMouseBelongToTheInputManager) {
