@@ -1,14 +1,19 @@
 # Every signal that ends the game ends it through the normal shut-down: the
 # terminal gets echo and line mode back, the log ends with "LogManger ended.",
-# and the status is 128 + the signal's number. A stop gives the shell a normal
-# terminal, and the resumed game repaints its whole screen and goes on.
+# and the status is 128 + the signal's number. Two at once end it once, with
+# the first one's status. A broken pipe or an exceeded file size does not end
+# it. A stop gives the shell a normal terminal, and the resumed game repaints
+# its whole screen and goes on.
 source "$(dirname "$0")/lib.sh" "$1"
 
 GAME_BIN=$E2E_BIN
 
-# expect_clean_end WHAT STATUS: how the run just ended.
+BEST_FILE=$XDG_STATE_HOME/quillmere/best-score
+
+# expect_clean_end WHAT STATUS [PHASE]: how the run just ended; after play the
+# score line is shown on the shell's screen and the score is kept.
 expect_clean_end() {
-    local what=$1 status=$2
+    local what=$1 status=$2 phase=${3:-title}
     e2e_expect_exit "$status" 15
     grep -qw -- '-icanon' "$E2E_DIR/stty-after" && e2e_fail "$what: the terminal was left without line mode"
     grep -qw -- '-echo' "$E2E_DIR/stty-after" && e2e_fail "$what: the terminal was left without echo"
@@ -16,26 +21,113 @@ expect_clean_end() {
     local last
     last=$(e2e_log | tail -n 1)
     [[ "$last" == "Message: LogManger ended.LOG_TIME:"* ]] || e2e_fail "$what: the log's last record is '$last'"
+    [ "$(e2e_log | grep -ac '^Message: LogManger ended\.')" = 1 ] || e2e_fail "$what: the log was not closed exactly once"
+    [ "$(e2e_log | grep -ac '^Message: Ending on signal')" = 1 ] || e2e_fail "$what: the game did not end exactly once"
+    if [ "$phase" = play ]; then
+        e2e_wait_for "^Final score: [0-9]+\." 5
+        [ -s "$BEST_FILE" ] || e2e_fail "$what: the score was not saved"
+    fi
 }
 
-# Each signal once on the title screen and once in play; Ctrl-C is typed.
-for case in "INT title C-c" "TERM title" "HUP title" "INT play C-c" "TERM play" "HUP play" "QUIT play"; do
-    read -r name phase key <<<"$case"
-    number=$(kill -l "$name")
+# start_in PHASE: the game on its title screen, or in play.
+start_in() {
+    rm -rf "$XDG_STATE_HOME"
     e2e_start 80 24
     e2e_wait_for "Press P to Play" 15
-    if [ "$phase" = play ]; then
+    if [ "$1" = play ]; then
         e2e_keys p
         e2e_wait_for "SCORE" 15
     fi
+}
+
+# Each signal once on the title screen and once in play; Ctrl-C is typed.
+for case in "INT title C-c" "TERM title" "HUP title" "INT play C-c" "TERM play" "HUP play" "QUIT play" \
+    "USR1 play" "USR2 title" "ALRM play" "VTALRM title" "RTMIN play" "RTMAX title"; do
+    read -r name phase key <<<"$case"
+    number=$(kill -l "$name")
+    start_in "$phase"
     if [ -n "${key:-}" ]; then
         e2e_keys "$key"
     else
         kill "-$name" "$(e2e_pid)"
     fi
-    expect_clean_end "SIG$name in $phase" $((128 + number))
+    expect_clean_end "SIG$name in $phase" $((128 + number)) "$phase"
     e2e_stop
 done
+
+# pending PID NUMBER: the signal has not yet been handed to the process's
+# handler. Read without a fork, to be quick; a process gone has none.
+pending() {
+    local bit=$((1 << ($2 - 1))) key value
+    [ -r "/proc/$1/status" ] || return 1
+    while read -r key value; do
+        case $key in
+        SigPnd: | ShdPnd:) (((0x$value & bit) != 0)) && return 0 ;;
+        esac
+    done <"/proc/$1/status" 2>/dev/null
+    return 1
+}
+
+# send_pair FIRST SECOND: SECOND as soon as the game has taken FIRST, long
+# before the frame's end where the loop acts on it.
+send_pair() {
+    local pid number deadline=$((SECONDS + 5))
+    pid=$(e2e_pid)
+    number=$(kill -l "$1")
+    kill "-$1" "$pid"
+    while pending "$pid" "$number"; do
+        ((SECONDS < deadline)) || e2e_fail "SIG$1 was never taken"
+    done
+    kill "-$2" "$pid" 2>/dev/null
+}
+
+stopped_game() { [[ "$(cat "/proc/$(e2e_pid)/stat")" =~ \)\ T ]]; }
+
+# send_together A B: both pending at once, as from a paste; the kernel then
+# hands them over lowest number first, and that one comes first.
+send_together() {
+    kill -STOP "$(e2e_pid)"
+    e2e_wait_until stopped_game
+    kill "-$1" "$(e2e_pid)"
+    kill "-$2" "$(e2e_pid)"
+    kill -CONT "$(e2e_pid)"
+}
+
+# Every order of two of the four, on the title and in play by turns; each
+# pair also at once.
+turn=0
+for first in INT TERM HUP QUIT; do
+    for second in INT TERM HUP QUIT; do
+        [ "$first" = "$second" ] && continue
+        phase=title
+        (((turn++ % 2) == 1)) && phase=play
+        start_in "$phase"
+        send_pair "$first" "$second"
+        expect_clean_end "SIG$first then SIG$second in $phase" $((128 + $(kill -l "$first"))) "$phase"
+        e2e_stop
+        [[ "$first" < "$second" ]] || continue
+        start_in "$phase"
+        send_together "$first" "$second"
+        low=$(($(kill -l "$first") < $(kill -l "$second") ? $(kill -l "$first") : $(kill -l "$second")))
+        expect_clean_end "SIG$first and SIG$second at once in $phase" $((128 + low)) "$phase"
+        e2e_stop
+    done
+done
+
+# A paste holding ^C and ^\: the terminal sends both signals at once.
+start_in play
+e2e_keys C-c 'C-\'
+expect_clean_end "^C and ^\\ pasted in play" $((128 + $(kill -l INT))) play
+e2e_stop
+
+# A failed write fails as a write; the game goes on and still quits with "q".
+start_in play
+for name in PIPE XFSZ; do
+    kill "-$name" "$(e2e_pid)"
+done
+e2e_keys q
+e2e_expect_exit 0 15
+e2e_stop
 
 # A stop needs a job-control shell: in the pane's own process group the kernel
 # would discard it. Shells restore their own terminal modes when a job stops,
@@ -110,4 +202,4 @@ e2e_wait_for "SCORE" 15
 e2e_keys q
 e2e_expect_exit 0 15
 
-e2e_pass "INT, TERM, HUP and QUIT end cleanly with 128 + n; a stop and resume repaints the whole screen"
+e2e_pass "INT, TERM, HUP, QUIT, USR1, USR2, ALRM, VTALRM and real-time signals end cleanly with 128 + n, two at once with the first; PIPE and XFSZ are ignored; a stop and resume repaints the whole screen"
