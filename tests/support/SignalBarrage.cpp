@@ -1,6 +1,8 @@
 // The timer and the counting handler behind SignalBarrage.
 #include "SignalBarrage.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,8 +20,11 @@ SignalBarrage::SignalBarrage() : timer(), running(false), before() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGURG, &action, &before);
     sigevent event = {};
-    event.sigev_notify = SIGEV_SIGNAL;
+    // At this thread, the one that sleeps, not at whichever thread of the
+    // process (a terminal's drain) the kernel would pick.
+    event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = SIGURG;
+    event._sigev_un._tid = gettid();
     if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
         ADD_FAILURE() << "could not create the signal timer";
         return;

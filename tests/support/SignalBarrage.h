@@ -1,5 +1,6 @@
-// A stream of harmless signals at the test process, every 100 microseconds
-// from a timer, for showing that a sleep or a frame holds its length.
+// A stream of harmless signals at the thread that made it, every 100
+// microseconds from a timer, for showing that a sleep or a frame holds its
+// length.
 #ifndef QUILLMERE_SIGNALBARRAGE_H
 #define QUILLMERE_SIGNALBARRAGE_H
 
