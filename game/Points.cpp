@@ -26,7 +26,8 @@ static const int kScoreRow = 10;
 static const int kPowerRow = 11;
 static const char kTitle[] = "SCORE";
 static const int kTitleLength = sizeof kTitle - 1;
-static const char kPartGap[] = "  ";
+// Blank columns between the parts of the power line.
+static const int kPartGap = 2;
 
 // The powers that protect, as the power line names them, in the
 // character's colour for each.
@@ -151,14 +152,14 @@ void Points::drawPowerLine(int centre, int horizontal) const {
     for (; count > 0; count--) {
         int length = static_cast<int>(parts[0].text.length());
         for (int i = 1; i < count; i++)
-            length += static_cast<int>(sizeof kPartGap - 1 + parts[i].text.length());
+            length += static_cast<int>(kPartGap + parts[i].text.length());
         int start = startRightOfWall(length, centre, horizontal);
         if (!fitsOnScreen(start, length, horizontal))
             continue;
         GraphicsManager &graphics = GraphicsManager::getInstance();
         for (int i = 0; i < count; i++) {
             graphics.drawString(Position(start, kPowerRow), parts[i].text, JUSTIFY_LEFT, parts[i].colour);
-            start += static_cast<int>(parts[i].text.length() + sizeof kPartGap - 1);
+            start += static_cast<int>(parts[i].text.length() + kPartGap);
         }
         return;
     }
