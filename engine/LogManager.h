@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "LogRecordFormatter.h"
 #include "Manager.h"
@@ -13,13 +14,22 @@ public:
     static LogManager &getInstance();
 
     using Manager::startUp;
-    void startUp(bool flush);
+    // 0, or -1 when "quillmere.log" is something planted there (a link, a
+    // FIFO, a directory, a file with another name); getRefusal says which.
+    // A log that merely cannot be created leaves the run without one, and 0.
+    int startUp(bool flush);
     void shutDown() override;
 
     int writeLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     char *getTimeString();
 
     bool isOpen() const;
+
+    // Why the last start-up refused the log; empty when it did not.
+    const std::string &getRefusal() const;
+    // Why the log stopped before the run's end (a write that failed); empty
+    // while it is whole. Said once on stderr at exit if still set then.
+    const std::string &getCutShort() const;
 
     // Once "quillmere.log" holds this many bytes, the next record renames it
     // to "quillmere.log.1" and starts a fresh file; tests lower it.
@@ -32,6 +42,7 @@ public:
 
 private:
     LogManager();
+    ~LogManager();
     LogManager(const LogManager &) = delete;
     LogManager &operator=(const LogManager &) = delete;
 
@@ -39,11 +50,17 @@ private:
     FILE *logFile;
     int64_t rotateAt;
     int64_t fileBytes;
+    // Cleared for the rest of the run by a rotation that failed.
+    bool rotating;
     // The length of the stamp getTimeString last formatted.
     size_t stampLength;
     LogRecordFormatter formatter;
+    std::string refusal;
+    std::string cutShort;
 
     void rotate();
+    void stopRotating(const char *what, int error);
+    void cutOff(int error);
     int finishRecord(size_t written);
 };
 

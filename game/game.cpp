@@ -79,9 +79,13 @@ int main(int argc, char **argv) {
         return answered;
     LogManager &log = LogManager::getInstance();
     GameManager &game = GameManager::getInstance();
-    if (game.startUp() != 0) {
+    // A log refused for what was planted under its name is a failed start;
+    // its reason is said once the terminal is given back.
+    if (game.startUp() != 0 || !log.getRefusal().empty()) {
         log.writeLog("Error starting game manager!\n");
         game.shutDown();
+        if (!log.getRefusal().empty())
+            fprintf(stderr, "quillmere: cannot start: %s\n", log.getRefusal().c_str());
         return 1;
     }
     // Every game draws its own wall colours, spawns and power-ups.

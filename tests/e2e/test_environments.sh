@@ -1,7 +1,8 @@
 # Terminals the game cannot drive make it exit 1 at once with one line on
 # stderr and the log's error records; a terminal without colours plays in
-# monochrome; a log that cannot be created or is a symbolic link leaves the
-# game running without a log.
+# monochrome; a log that cannot be created leaves the game running without a
+# log, and anything planted under the log's name stops it with exit 1 and
+# one line on stderr, the planted thing left as it was.
 source "$(dirname "$0")/lib.sh" "$1"
 
 GAME_BIN=$E2E_BIN
@@ -80,19 +81,41 @@ play_without_log() {
     e2e_stop
 }
 
-mkdir -p "$E2E_DIR/logdir/quillmere.log"
-play_without_log "a directory named quillmere.log" LOGDIR="$E2E_DIR/logdir"
-[ -d "$E2E_DIR/logdir/quillmere.log" ] || e2e_fail "the directory named quillmere.log was replaced"
+# refused_log CASE KIND: the game in LOGDIR, where quillmere.log is planted,
+# ends at once with 1, says why, and gives the terminal back as it was.
+refused_log() {
+    local what=$1 kind=$2
+    e2e_start 80 24 GAME="$GAME_BIN" LOGDIR="$E2E_DIR/planted"
+    e2e_expect_exit 1 15
+    local line="quillmere: cannot start: quillmere.log in the working directory $kind"
+    [ "$(cat "$E2E_DIR/stderr")" = "$line" ] \
+        || e2e_fail "$what: stderr was '$(cat "$E2E_DIR/stderr")', expected '$line'"
+    grep -qw -- '-echo' "$E2E_DIR/stty-after" && e2e_fail "$what: the terminal was left without echo"
+    grep -qw -- 'icanon' "$E2E_DIR/stty-after" || e2e_fail "$what: the terminal was left without line mode"
+    e2e_stop
+}
 
 echo "precious" >"$E2E_DIR/precious"
-mkdir -p "$E2E_DIR/linkdir"
-ln -s "$E2E_DIR/precious" "$E2E_DIR/linkdir/quillmere.log"
-play_without_log "a symbolic link named quillmere.log" LOGDIR="$E2E_DIR/linkdir"
-[ "$(cat "$E2E_DIR/precious")" = precious ] || e2e_fail "the log followed the link and truncated its target"
+plant() { rm -rf "$E2E_DIR/planted" && mkdir -p "$E2E_DIR/planted" && "$@"; }
+
+plant mkdir "$E2E_DIR/planted/quillmere.log"
+refused_log "a directory named quillmere.log" "is a directory, not a regular file"
+[ -d "$E2E_DIR/planted/quillmere.log" ] || e2e_fail "the directory named quillmere.log was replaced"
+
+plant ln -s "$E2E_DIR/precious" "$E2E_DIR/planted/quillmere.log"
+refused_log "a symbolic link named quillmere.log" "is a symbolic link, not a regular file"
+
+plant mkfifo "$E2E_DIR/planted/quillmere.log"
+refused_log "a FIFO named quillmere.log" "is a FIFO, not a regular file"
+[ -p "$E2E_DIR/planted/quillmere.log" ] || e2e_fail "the FIFO named quillmere.log was replaced"
+
+plant ln "$E2E_DIR/precious" "$E2E_DIR/planted/quillmere.log"
+refused_log "a hard link named quillmere.log" "has 2 links: another file shares it"
+[ "$(cat "$E2E_DIR/precious")" = precious ] || e2e_fail "the log was written through a link"
 
 mkdir -p "$E2E_DIR/readonly"
 chmod 555 "$E2E_DIR/readonly"
 play_without_log "a read-only directory" LOGDIR="$E2E_DIR/readonly" AS_NOBODY=1
 [ -e "$E2E_DIR/readonly/quillmere.log" ] && e2e_fail "a log appeared in the read-only directory"
 
-e2e_pass "refuses dumb and non-terminal streams, plays in monochrome, runs without a log it cannot create"
+e2e_pass "refuses dumb and non-terminal streams, plays in monochrome, runs without a log it cannot create, refuses a planted log"

@@ -1,13 +1,19 @@
 // The log file: exact bytes of a record, truncation at start, silence while
-// closed, a single closing record, and refusal of a planted symbolic link.
+// closed, a single closing record, refusal of whatever is planted under its
+// name, and a write that fails.
 #include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "TestTerminal.h"
@@ -134,27 +140,130 @@ TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
     EXPECT_EQ(expected, logMessages(dir.readLog()));
 }
 
-TEST(LogManager, SymbolicLinkNamedLikeTheLogIsRefused) {
+// Whatever stands under the log's name and is not the log's own file stops
+// the start; nothing is truncated, written through, followed or replaced.
+TEST(LogManager, APlantedFileNamedLikeTheLogIsRefusedAndLeftAsItWas) {
     struct Case {
         const char *name;
-        bool targetExists;
+        const char *reason;
     };
-    const Case cases[] = {{"link to an existing file", true}, {"dangling link", false}};
+    const Case cases[] = {
+        {"link to an existing file", "is a symbolic link"},
+        {"dangling link", "is a symbolic link"},
+        {"hard link", "has 2 links"},
+        {"FIFO with a reader", "is a FIFO"},
+        {"directory", "is a directory"},
+    };
     for (const Case &c : cases) {
         TempWorkDir dir;
+        const std::string name = c.name;
         const std::string target = dir.path() + "/precious.txt";
-        if (c.targetExists)
+        if (name != "dangling link")
             writeFile(target, "keep me\n");
-        ASSERT_EQ(0, symlink(target.c_str(), "quillmere.log")) << c.name;
+        int reader = -1;
+        if (name == "hard link")
+            ASSERT_EQ(0, link(target.c_str(), "quillmere.log"));
+        else if (name == "directory")
+            ASSERT_EQ(0, mkdir("quillmere.log", 0755));
+        else if (name == "FIFO with a reader")
+            ASSERT_EQ(0, mkfifo("quillmere.log", 0600));
+        else
+            ASSERT_EQ(0, symlink(target.c_str(), "quillmere.log")) << c.name;
+        if (name == "FIFO with a reader") {
+            reader = open("quillmere.log", O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        }
 
         LogManager &log = LogManager::getInstance();
-        log.startUp(true);
+        EXPECT_EQ(-1, log.startUp(true)) << c.name;
         EXPECT_FALSE(log.isOpen()) << c.name;
+        EXPECT_NE(std::string::npos, log.getRefusal().find(c.reason)) << c.name << ": " << log.getRefusal();
         EXPECT_EQ(0, log.writeLog("must not land anywhere")) << c.name;
         log.shutDown();
-        if (c.targetExists)
-            EXPECT_EQ("keep me\n", readFile(target)) << c.name;
-        else
+        if (name == "dangling link")
             EXPECT_FALSE(exists(target)) << c.name;
+        else
+            EXPECT_EQ("keep me\n", readFile(target)) << c.name;
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "the log was written into the FIFO";
+            close(reader);
+        }
+        LogManager::getInstance().reset();
     }
+}
+
+TEST(LogManager, AFifoWithoutAReaderIsRefusedAtOnceNotWaitedOn) {
+    TempWorkDir dir;
+    ASSERT_EQ(0, mkfifo("quillmere.log", 0600));
+    const int status = runInChild([] {
+        LogManager &log = LogManager::getInstance();
+        return log.startUp(true) == -1 && !log.isOpen() ? 0 : 1;
+    });
+    EXPECT_EQ(0, status) << (status < 0 ? "start-up blocked on the FIFO" : "the FIFO was not refused");
+}
+
+TEST(LogManager, ALogThatCannotBeCreatedLeavesTheRunWithoutOneButStarts) {
+    TempWorkDir dir;
+    // A name under a missing directory: nothing planted, nothing to refuse.
+    ASSERT_EQ(0, mkdir("gone", 0755));
+    ASSERT_EQ(0, chdir("gone"));
+    ASSERT_EQ(0, rmdir((dir.path() + "/gone").c_str()));
+    LogManager &log = LogManager::getInstance();
+    EXPECT_EQ(0, log.startUp(true));
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_EQ("", log.getRefusal());
+}
+
+namespace {
+
+// Write calls this process has made so far.
+long writeCalls() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        long value = 0;
+        io >> value;
+        if (key == "syscw:")
+            return value;
+    }
+    return -1;
+}
+
+} // namespace
+
+// At the file size limit, with SIGXFSZ ignored as the game has it, every
+// write fails with EFBIG: the log closes at once, no later record costs a
+// write, and one line at exit says the log was cut short.
+TEST(LogManager, AFailedWriteClosesTheLogAndIsSaidOnceAtExit) {
+    TempWorkDir dir;
+    const long long limit = 4096;
+    const int status = runInChild([limit] {
+        if (freopen("stderr.txt", "w", stderr) == nullptr)
+            return 10;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit size = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return 11;
+        LogManager &log = LogManager::getInstance();
+        log.startUp(true);
+        for (int i = 0; i < 1000 && log.isOpen(); i++)
+            log.writeLog("record %d of a log that outgrows its limit", i);
+        if (log.isOpen())
+            return 1;
+        const long before = writeCalls();
+        if (before < 0)
+            return 12;
+        for (int i = 0; i < 1000; i++)
+            log.writeLog("record %d after the cut", i);
+        log.shutDown();
+        if (writeCalls() != before)
+            return 2;
+        // Through the static destructors, as the game ends.
+        exit(0);
+    });
+    ASSERT_EQ(0, status) << "1: still open after failed writes, 2: wrote after the cut";
+    EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
+    const std::string log = dir.readLog();
+    EXPECT_LE(static_cast<long long>(log.size()), limit);
+    EXPECT_EQ(0u, log.rfind("Message: LogManger started successfully.LOG_TIME:", 0)) << log.substr(0, 80);
 }

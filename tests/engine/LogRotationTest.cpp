@@ -1,12 +1,16 @@
 // The log's bound: at the limit the file moves to "quillmere.log.1" between
-// two records, and start-up clears an older run's half without following links.
+// two records, start-up clears an older run's half without following links,
+// and a rotation that fails loses no record.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "FileText.h"
 #include "LogManager.h"
 #include "LogRecords.h"
@@ -38,16 +42,27 @@ protected:
     static Records writeRecords(int n) {
         Records written;
         for (int i = 0; i < n; i++) {
-            if (i % 5 == 0) {
+            if (i % 5 == 0)
                 LogManager::getInstance().writeLog("record %5d", i);
-                const std::string digits = std::to_string(i);
-                written.push_back("record " + std::string(5 - digits.size(), ' ') + digits);
-            } else {
+            else
                 LogManager::getInstance().writeLog("record %d", i);
-                written.push_back("record " + std::to_string(i));
-            }
+            written.push_back(recordText(i));
         }
         return written;
+    }
+
+    static std::string recordText(int i) {
+        const std::string digits = std::to_string(i);
+        return "record " + (i % 5 == 0 ? std::string(5 - digits.size(), ' ') : "") + digits;
+    }
+
+    // The whole run's messages around records 0 to n-1.
+    static Records wholeRun(int n) {
+        Records run = {"LogManger started successfully."};
+        for (int i = 0; i < n; i++)
+            run.push_back(recordText(i));
+        run.push_back("LogManger ended.");
+        return run;
     }
 
     TempWorkDir dir;
@@ -122,4 +137,47 @@ TEST_F(LogRotationTest, StartUpRemovesAnOlderHalfAndNeverWritesThroughALink) {
         EXPECT_TRUE(S_ISREG(info.st_mode)) << "the rotated half replaced the link";
         EXPECT_EQ("not the log's\n", readFile("precious"));
     }
+}
+
+// A directory under the older half's name makes every rename fail: the log
+// says so once and goes on in the same file, every record kept.
+TEST_F(LogRotationTest, ARenameThatFailsKeepsEveryRecordInTheLiveLog) {
+    LogManager &log = LogManager::getInstance();
+    log.setRotateAt(300);
+    log.startUp(false);
+    ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
+    writeRecords(60);
+    log.shutDown();
+
+    Records current = logMessages(readFile("quillmere.log"));
+    const std::string note = "Log not rotated, cannot rename it: Is a directory";
+    EXPECT_EQ(1, countMessage(current, note)) << readFile("quillmere.log");
+    current.erase(std::remove(current.begin(), current.end(), note), current.end());
+    EXPECT_EQ(wholeRun(60), current);
+}
+
+// The rename succeeds but no descriptor is left for a fresh file: the rest
+// of the run follows its start in quillmere.log.1 rather than being dropped.
+TEST_F(LogRotationTest, AFreshFileThatCannotBeOpenedKeepsTheRunInTheOlderHalf) {
+    const int status = runInChild([] {
+        LogManager &log = LogManager::getInstance();
+        log.setRotateAt(300);
+        log.startUp(false);
+        const rlimit few = {64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+            return 1;
+        while (dup(0) >= 0) {
+        }
+        writeRecords(60);
+        log.shutDown();
+        return 0;
+    });
+    ASSERT_EQ(0, status);
+    EXPECT_FALSE(exists("quillmere.log"));
+    Records older = logMessages(readFile("quillmere.log.1"));
+    const std::string note =
+        "Log not rotated, cannot start a fresh one; its records go on in quillmere.log.1: Too many open files";
+    EXPECT_EQ(1, countMessage(older, note)) << readFile("quillmere.log.1");
+    older.erase(std::remove(older.begin(), older.end(), note), older.end());
+    EXPECT_EQ(wholeRun(60), older);
 }

@@ -1,0 +1,14 @@
+// A piece of a test run in a forked process of its own: for limits and
+// signal dispositions the test must not leave behind, for exits, and for
+// calls that would hang the test binary if a fault made them block.
+#ifndef QUILLMERE_CHILDPROCESS_H
+#define QUILLMERE_CHILDPROCESS_H
+
+#include <functional>
+
+// The child's exit status (body's result), or -1 when it did not exit by
+// itself: killed by a signal, or still running after patienceSeconds, which
+// only a hang takes; it is killed then.
+int runInChild(const std::function<int()> &body, int patienceSeconds = 20);
+
+#endif
