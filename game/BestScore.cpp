@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,7 +19,11 @@ static const char kFileName[] = "best-score";
 // More than any int's digits and a line end: a bigger file is not a score.
 static const ssize_t kMostBytes = 16;
 
-BestScore::BestScore(std::string path) : path(path) {}
+BestScore::BestScore(std::string path) : path(path), lockWait(LOCK_WAIT_MS) {}
+
+void BestScore::setLockWait(int milliseconds) { lockWait = milliseconds; }
+
+int BestScore::getLockWait() const { return lockWait; }
 
 std::string BestScore::defaultPath() {
     // Relative values are to be ignored, as unset ones are.
@@ -176,14 +181,40 @@ int BestScore::check(std::string &why) const {
     return 0;
 }
 
+static long long monotonicMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Tried again every few milliseconds rather than waited on, so that the wait
+// has an end; -1 with errno EWOULDBLOCK once the time is up.
+static int lockWithin(int fd, int milliseconds) {
+    const long long deadline = monotonicMs() + milliseconds;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return -1;
+        if (monotonicMs() >= deadline) {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        const timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return 0;
+}
+
 int BestScore::record(int score, int &best, std::string &why) const {
     best = -1;
     const int fd = openDirectory(why);
     if (fd < 0)
         return BEST_NOT_SAVED;
     // Two games ending at once must not both read the old best.
-    if (flock(fd, LOCK_EX) != 0) {
-        why = failure("cannot lock", directory());
+    if (lockWithin(fd, lockWait) != 0) {
+        if (errno == EWOULDBLOCK)
+            why = directory() + " is still locked by another process after " + std::to_string(lockWait) + " ms";
+        else
+            why = failure("cannot lock", directory());
         close(fd);
         return BEST_NOT_SAVED;
     }

@@ -32,6 +32,12 @@ public:
     // result is BEST_NOT_SAVED.
     int record(int score, int &best, std::string &why) const;
 
+    // How long record waits for another process's lock before it gives
+    // up and says so in why; a lock held longer is a process stuck or stopped.
+    static constexpr int LOCK_WAIT_MS = 2000;
+    void setLockWait(int milliseconds);
+    int getLockWait() const;
+
     // The text of one file, as load reads it.
     static int parse(const std::string &text);
 
@@ -44,6 +50,7 @@ private:
     int openDirectory(std::string &why) const;
 
     std::string path;
+    int lockWait;
 };
 
 #endif

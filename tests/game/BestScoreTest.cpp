@@ -1,6 +1,8 @@
 // The best-score file: where it lives, what counts as a score, bad files
 // replaced, the best only ever raised, also by two games ending at once,
-// and an unwritable place reported rather than fatal.
+// a lock held for good given up, and an unwritable place reported rather
+// than fatal.
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -13,10 +15,12 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "BestScore.h"
+#include "ChildProcess.h"
 #include "FileText.h"
 #include "TestTerminal.h"
 
@@ -61,15 +65,32 @@ protected:
     TempWorkDir dir;
 };
 
-// True once some process waits for a lock on the file with this inode.
-bool someoneWaitsOn(ino_t inode) {
-    std::ifstream locks("/proc/locks");
-    const std::string needle = ":" + std::to_string(inode) + " ";
-    for (std::string line; std::getline(locks, line);)
-        if (line.find("->") != std::string::npos && line.find(needle) != std::string::npos)
-            return true;
-    return false;
+// True while the thread waits for a lock: blocked in flock, or asleep in the
+// pause between two tries, the only sleep of a save.
+bool waitsForTheLock(pid_t thread) {
+    std::ifstream syscall("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return syscall >> number && (number == SYS_flock || number == SYS_nanosleep || number == SYS_clock_nanosleep);
 }
+
+// Holds the lock on a directory as another game would, until destroyed.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string &directory) : fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY)) {
+        held = fd >= 0 && flock(fd, LOCK_EX) == 0;
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    bool isHeld() const { return held; }
+
+private:
+    int fd;
+    bool held;
+};
 
 } // namespace
 
@@ -226,36 +247,60 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
 // One game holds the lock and raises the best while another ends: the other
 // must wait and read the new best, not write its lower score over it.
 TEST_F(BestScoreTest, ASecondWriterWaitsForTheLockAndReadsTheBestAfterIt) {
-    const BestScore best(file());
+    BestScore best(file());
     int after = -2;
     std::string why;
     ASSERT_EQ(BEST_NEW, best.record(10, after, why)) << why;
-    const int held = open(stateDir().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(0, flock(held, LOCK_EX));
-    struct stat info;
-    ASSERT_EQ(0, fstat(held, &info));
+    HeldLock held(stateDir());
+    ASSERT_TRUE(held.isHeld());
+    // Longer than this test could take: only the release ends the wait.
+    best.setLockWait(600 * 1000);
 
     int result = -2;
     int secondBest = -2;
+    std::atomic<pid_t> thread{0};
     std::thread second([&] {
+        thread = static_cast<pid_t>(syscall(SYS_gettid));
         std::string reason;
         result = best.record(50, secondBest, reason);
     });
     bool waited = false;
     for (int i = 0; i < 1000 && !waited; i++) {
-        waited = someoneWaitsOn(info.st_ino);
+        waited = thread != 0 && waitsForTheLock(thread);
         if (!waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     writeFile(file(), "100\n");
-    flock(held, LOCK_UN);
-    close(held);
+    held.release();
     second.join();
     ASSERT_TRUE(waited) << "the second writer never waited for the lock";
     EXPECT_EQ(BEST_NOT_BEATEN, result);
     EXPECT_EQ(100, secondBest);
     EXPECT_EQ("100\n", readFile(file()));
+}
+
+// A lock that another process never gives back: the save gives up after its
+// wait, says why, and leaves the stored best alone.
+TEST_F(BestScoreTest, ALockHeldForGoodIsGivenUpWithTheReason) {
+    BestScore best(file());
+    int after = -2;
+    std::string why;
+    ASSERT_EQ(BEST_NEW, best.record(10, after, why)) << why;
+    EXPECT_EQ(BestScore::LOCK_WAIT_MS, best.getLockWait());
+    HeldLock held(stateDir());
+    ASSERT_TRUE(held.isHeld());
+    best.setLockWait(50);
+    const std::string reasonFile = dir.path() + "/why";
+    const int status = runInChild([&] {
+        int kept = -2;
+        std::string reason;
+        const int result = best.record(50, kept, reason);
+        writeFile(reasonFile, reason);
+        return result == BEST_NOT_SAVED && kept == -1 ? 0 : 1;
+    });
+    EXPECT_EQ(0, status) << (status < 0 ? "the save waited for the lock for good" : "the save went on");
+    EXPECT_EQ(stateDir() + " is still locked by another process after 50 ms", readFile(reasonFile));
+    EXPECT_EQ("10\n", readFile(file()));
 }
 
 TEST_F(BestScoreTest, GamesEndingTogetherLeaveTheHighestOfTheirScores) {
