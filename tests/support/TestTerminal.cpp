@@ -2,7 +2,9 @@
 // refresh never blocks on a full terminal buffer.
 #include "TestTerminal.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,24 +19,57 @@
 #include "GraphicsManager.h"
 #include "InputManager.h"
 
+// Streams that are no terminal and need no descriptor, for the graphics
+// manager to refuse when no pseudo-terminal could be had.
+static FILE *noTerminal() {
+    static char nothing[1];
+    static FILE *stream = fmemopen(nothing, sizeof nothing, "r+");
+    return stream;
+}
+
+TestTerminal *TestTerminal::given = nullptr;
+
 TestTerminal::TestTerminal(int columns, int rows, const char *term)
     : master(-1), slave(-1), slaveOut(nullptr), slaveIn(nullptr), running(true) {
     winsize size = {};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
-    openpty(&master, &slave, nullptr, nullptr, &size);
-    slaveOut = fdopen(dup(slave), "w");
-    slaveIn = fdopen(dup(slave), "r");
+    if (openpty(&master, &slave, nullptr, nullptr, &size) == 0) {
+        slaveOut = fdopen(dup(slave), "w");
+        slaveIn = fdopen(dup(slave), "r");
+    }
     setenv("TERM", term, 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
+    // A screen still open on the terminal before would outlive its streams.
+    if (given != nullptr)
+        GraphicsManager::getInstance().reset();
+    given = this;
+    if (slaveOut == nullptr || slaveIn == nullptr) {
+        ADD_FAILURE() << "no pseudo-terminal for the test: " << strerror(errno);
+        GraphicsManager::getInstance().setTerminal(noTerminal(), noTerminal());
+        return;
+    }
     GraphicsManager::getInstance().setTerminal(slaveOut, slaveIn);
     drainer = std::thread([this] { drain(); });
 }
 
+// The screen writes to the terminal until it is freed, and must be drained
+// meanwhile; only then do the descriptors go.
 TestTerminal::~TestTerminal() {
+    if (given == this) {
+        GraphicsManager::getInstance().reset();
+        given = nullptr;
+    }
     running = false;
-    drainer.join();
+    if (drainer.joinable())
+        drainer.join();
+    for (FILE *stream : {slaveOut, slaveIn})
+        if (stream != nullptr)
+            fclose(stream);
+    for (int fd : {slave, master})
+        if (fd >= 0)
+            close(fd);
 }
 
 void TestTerminal::drain() {
@@ -47,7 +82,7 @@ void TestTerminal::drain() {
 }
 
 bool TestTerminal::startScreen() {
-    return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+    return slaveOut != nullptr && GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
 }
 
 void TestTerminal::type(const std::string &bytes) const {
@@ -85,6 +120,9 @@ std::string TestTerminal::rowText(int y) {
 TempWorkDir::TempWorkDir() {
     char cwd[4096];
     previous = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/tmp";
+    const char *state = getenv("XDG_STATE_HOME");
+    hadState = state != nullptr;
+    previousState = hadState ? state : "";
     char name[] = "/tmp/quillmere-test-XXXXXX";
     dir = mkdtemp(name) != nullptr ? name : "/tmp";
     if (chdir(dir.c_str()) != 0)
@@ -94,6 +132,10 @@ TempWorkDir::TempWorkDir() {
 }
 
 TempWorkDir::~TempWorkDir() {
+    if (hadState)
+        setenv("XDG_STATE_HOME", previousState.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
     if (chdir(previous.c_str()) != 0 || dir.rfind("/tmp/quillmere-test-", 0) != 0)
         return;
     std::error_code ignored;

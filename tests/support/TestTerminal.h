@@ -14,7 +14,9 @@
 class TestTerminal {
 public:
     // Opens the pseudo-terminal and hands it to the graphics manager; the
-    // screen opens at the manager's next startUp.
+    // screen opens at the manager's next startUp. A newer terminal, or its
+    // own end, takes the screen away (the graphics manager is reset); gone,
+    // it closes every descriptor it opened.
     TestTerminal(int columns, int rows, const char *term = "xterm-256color");
     ~TestTerminal();
 
@@ -42,10 +44,13 @@ private:
     FILE *slaveIn;
     std::atomic<bool> running;
     std::thread drainer;
+    // The terminal the graphics manager was handed last, and its screen's.
+    static TestTerminal *given;
 };
 
 // Runs the test in a fresh temporary working directory, so the log lands
-// there, and with XDG_STATE_HOME inside it, so the best score does too.
+// there, and with XDG_STATE_HOME inside it, so the best score does too;
+// both are put back as they were when it goes.
 class TempWorkDir {
 public:
     TempWorkDir();
@@ -57,6 +62,8 @@ public:
 private:
     std::string dir;
     std::string previous;
+    bool hadState;
+    std::string previousState;
 };
 
 #endif
