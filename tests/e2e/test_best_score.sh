@@ -2,7 +2,8 @@
 # The final and best score after the game, on the terminal the game gave
 # back; the best kept in XDG_STATE_HOME rises across runs and never falls,
 # and shows on the title; nothing is printed after "q" on the title; a place
-# where it cannot be kept is said in the log and the game plays on.
+# where it cannot be kept is said in the log and the game plays on; a lock
+# another process never gives back delays the exit only briefly.
 source "$(dirname "$0")/lib.sh" "$1"
 
 BEST_FILE=$XDG_STATE_HOME/quillmere/best-score
@@ -86,3 +87,20 @@ e2e_log | grep -q '^Message: Best score will not be saved: .*in-the-way' \
 grep -q '^quillmere: the best score was not saved: .*in-the-way' "$E2E_DIR/stderr" \
     || e2e_fail "standard error does not say why the best score was not saved"
 e2e_pass "with nowhere to keep the best, the game plays and ends with '$line'"
+e2e_stop
+
+# Another process holds the lock and never lets go: the game still ends,
+# after a short wait, and says why the best was not saved.
+STATE_DIR=$XDG_STATE_HOME/quillmere
+lock_held() { ! flock -n "$STATE_DIR" true; }
+e2e_tmux new-session -d -s holder "flock '$STATE_DIR' sleep 600"
+e2e_wait_until lock_held
+e2e_start 80 24
+play_until 0
+line=$(exit_line)
+[[ "$line" =~ ^Final\ score:\ [0-9]+\.\ Best\ score\ not\ saved\.$ ]] || e2e_fail "locked game: '$line'"
+grep -qx "quillmere: the best score was not saved: $STATE_DIR is still locked by another process after 2000 ms" \
+    "$E2E_DIR/stderr" || e2e_fail "standard error does not say the lock was held: '$(cat "$E2E_DIR/stderr")'"
+[ "$(cat "$BEST_FILE")" = "$second" ] || e2e_fail "the best changed to '$(cat "$BEST_FILE")' under another's lock"
+e2e_kill_session "$(e2e_tmux list-panes -t holder -F '#{pane_pid}')"
+e2e_pass "with the lock held by another process, the game ends with '$line'"
