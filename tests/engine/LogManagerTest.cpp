@@ -250,6 +250,8 @@ TEST(LogManager, AFailedWriteClosesTheLogAndIsSaidOnceAtExit) {
             log.writeLog("record %d of a log that outgrows its limit", i);
         if (log.isOpen())
             return 1;
+        // The first reading itself costs writes under the sanitizers.
+        writeCalls();
         const long before = writeCalls();
         if (before < 0)
             return 12;
