@@ -41,7 +41,10 @@ int GameManager::startUp() {
     InputManager &input = InputManager::getInstance();
     WorldManager &world = WorldManager::getInstance();
     SignalWatcher::install();
-    log.startUp(false);
+    // A log refused for what was planted under its name stops the start
+    // before the screen is taken over.
+    if (log.startUp(false) < 0)
+        return -1;
 
     int status = graphics.startUp();
     if (status < 0) {

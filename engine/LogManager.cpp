@@ -16,12 +16,16 @@ static const char kOldLogName[] = "quillmere.log.1";
 
 LogManager::LogManager()
     : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0), rotating(true),
-      stampLength(0), formatter() {}
+      stampLength(0), formatter(), cutShortReported(false) {}
 
 // At exit the terminal is the shell's again, so the one line can be read.
-LogManager::~LogManager() {
-    if (!cutShort.empty())
-        fprintf(stderr, "quillmere: %s\n", cutShort.c_str());
+LogManager::~LogManager() { reportCutShort(); }
+
+void LogManager::reportCutShort() {
+    if (cutShort.empty() || cutShortReported)
+        return;
+    fprintf(stderr, "quillmere: %s\n", cutShort.c_str());
+    cutShortReported = true;
 }
 
 LogManager &LogManager::getInstance() {
@@ -217,5 +221,6 @@ void LogManager::reset() {
     rotating = true;
     refusal.clear();
     cutShort.clear();
+    cutShortReported = false;
     resetRegistry();
 }

@@ -28,8 +28,11 @@ public:
     // Why the last start-up refused the log; empty when it did not.
     const std::string &getRefusal() const;
     // Why the log stopped before the run's end (a write that failed); empty
-    // while it is whole. Said once on stderr at exit if still set then.
+    // while it is whole.
     const std::string &getCutShort() const;
+    // Says on stderr, once, why the log was cut short, if it was; at exit
+    // too, where a run ended by a signal never gets.
+    void reportCutShort();
 
     // Once "quillmere.log" holds this many bytes, the next record renames it
     // to "quillmere.log.1" and starts a fresh file; tests lower it.
@@ -57,6 +60,7 @@ private:
     LogRecordFormatter formatter;
     std::string refusal;
     std::string cutShort;
+    bool cutShortReported;
 
     void rotate();
     void stopRotating(const char *what, int error);

@@ -94,6 +94,10 @@ int main(int argc, char **argv) {
     game.run(getFrameTime());
     reportScore();
     // Ended by a signal: the shut-down is done, now end the way it asked.
+    // The process then ends without its static destructors, so the log's
+    // own word on a cut-short file is said here first.
+    if (SignalWatcher::endingSignal() != 0)
+        log.reportCutShort();
     SignalWatcher::endBySignal();
     return 0;
 }

@@ -70,6 +70,20 @@ E2E_TIMEOUT=30 e2e_wait_until log_full
 kill -0 "$(e2e_pid)" 2>/dev/null || e2e_fail "the game ended when its log could not be written"
 e2e_keys q
 e2e_expect_exit 0 15
+grep -q "^quillmere: the log was cut short: " "$E2E_DIR/stderr" || e2e_fail "no word of the cut-short log after q"
+e2e_stop
+
+# Ended by a signal, the process skips its static destructors: the word on
+# the cut-short log must still come, once.
+e2e_start 80 24 GAME="$GAME_BIN"
+e2e_wait_for "Press P to Play" 15
+e2e_keys p
+e2e_wait_for "SCORE" 15
+E2E_TIMEOUT=30 e2e_wait_until log_full
+kill -TERM "$(e2e_pid)"
+e2e_expect_exit 143 15
+[ "$(grep -c "^quillmere: the log was cut short: " "$E2E_DIR/stderr")" = 1 ] ||
+    e2e_fail "the cut-short log was not said exactly once after TERM"
 e2e_stop
 
 e2e_pass "a lost terminal under ignored hang-ups ends the game with 129 and keeps the score; a full log does not end it"

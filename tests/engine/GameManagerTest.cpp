@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "Clock.h"
@@ -89,6 +91,20 @@ TEST(GameManager, FailingGraphicsEndsStartUpWithItsStatus) {
     EXPECT_EQ((Records{"LogManger started successfully.", "Error starting GraphicsManager, status=-1",
                        "still open", "LogManger ended."}),
               logMessages(dir.readLog()));
+}
+
+// The screen is never taken over for a start that cannot be: the terminal
+// stays as the shell left it, to read the reason on.
+TEST(GameManager, PlantedLogStopsTheStartBeforeTheScreenOpens) {
+    TempWorkDir dir;
+    TestTerminal term(80, 24);
+    ASSERT_EQ(0, mkdir((dir.path() + "/quillmere.log").c_str(), 0755));
+    GameManager &game = GameManager::getInstance();
+    EXPECT_EQ(-1, game.startUp());
+    EXPECT_EQ(nullptr, GraphicsManager::getInstance().getBuffer());
+    EXPECT_EQ(nullptr, stdscr);
+    EXPECT_EQ(0, game.getGameStep());
+    EXPECT_FALSE(LogManager::getInstance().getRefusal().empty());
 }
 
 TEST(GameManager, GameOverInMidFrameLetsTheFrameFinishAndStopsBeforeTheNextUpdate) {
