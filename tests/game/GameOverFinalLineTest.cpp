@@ -13,7 +13,7 @@
 #include "GameOver.h"
 #include "GraphicsManager.h"
 #include "Points.h"
-#include "ScreenFixture.h"
+#include "PlayScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -25,14 +25,10 @@ struct Layout {
     int lineRow; // -1: no room
 };
 
-class FinalLineTest : public ScreenFixture, public ::testing::WithParamInterface<Layout> {
+class FinalLineTest : public PlayScreenFixture, public ::testing::WithParamInterface<Layout> {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        openScreen(GetParam().columns, GetParam().rows);
-        GameManager::getInstance().setGameStep(30);
-        step.setType("__step__");
-    }
+    int screenColumns() const override { return GetParam().columns; }
+    int screenRows() const override { return GetParam().rows; }
 
     static void storeBest(int best) {
         const std::string path = BestScore::defaultPath();
@@ -48,8 +44,6 @@ protected:
         const size_t first = text.find_first_not_of(' ');
         return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
     }
-
-    EventStep step;
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FinalLineTest,

@@ -11,7 +11,7 @@
 #include "LogManager.h"
 #include "ObjectListIterator.h"
 #include "Points.h"
-#include "ScreenFixture.h"
+#include "PlayScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -27,17 +27,7 @@ const char *const kRows[] = {
     "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
 };
 
-class GameOverTest : public ScreenFixture {
-protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        openScreen(80);
-        GameManager::getInstance().setGameStep(30);
-        step.setType("__step__");
-    }
-
-    Event step;
-};
+using GameOverTest = PlayScreenFixture;
 
 TEST_F(GameOverTest, EndsTheGameOnItsThirtiethStepAndNotBefore) {
     GameOver *over = new GameOver;

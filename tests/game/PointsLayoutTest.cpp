@@ -11,7 +11,7 @@
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "Points.h"
-#include "ScreenFixture.h"
+#include "PlayScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -26,14 +26,14 @@ std::string sizeName(const ::testing::TestParamInfo<Size> &info) {
     return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
 }
 
-class PointsLayoutTest : public ScreenFixture, public ::testing::WithParamInterface<Size> {
+class PointsLayoutTest : public PlayScreenFixture, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        openScreen(GetParam().columns, GetParam().rows);
-        GameManager::getInstance().setGameStep(30);
+        PlayScreenFixture::SetUp();
         points = new Points;
     }
+    int screenColumns() const override { return GetParam().columns; }
+    int screenRows() const override { return GetParam().rows; }
 
     int columns() const { return GetParam().columns; }
     int rightWall() const { return (2 * columns()) / 3; }
@@ -128,8 +128,6 @@ TEST_P(PointsLayoutTest, PowerLineNamesProtectionAndDoublingWithTheirSeconds) {
         {POWER_SHIELD, 100, true, "SHIELD 7  SCORE x2 10", 2},
     };
     Character *player = new Character;
-    EventStep step;
-    step.setType("__step__");
     for (const Case &c : cases) {
         player->setPower(c.power);
         player->setPowerTimer(c.timer);

@@ -10,21 +10,14 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "Points.h"
-#include "ScreenFixture.h"
+#include "PlayScreenFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
 
-class PointsTest : public ScreenFixture {
+class PointsTest : public PlayScreenFixture {
 protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        openScreen(80);
-        GameManager::getInstance().setGameStep(30);
-        step.setType("__step__");
-    }
-
     void steps(Points *points, int count) {
         for (int i = 0; i < count; i++)
             points->eventHandler(&step);
@@ -37,8 +30,6 @@ protected:
         GraphicsManager::getInstance().swapBuffers();
         return colour;
     }
-
-    Event step;
 };
 
 TEST_F(PointsTest, EarnsAPointEveryGameStepFrames) {

@@ -10,7 +10,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ObjectListIterator.h"
-#include "ScreenFixture.h"
+#include "PlayScreenFixture.h"
 #include "ScriptedPicks.h"
 #include "TestTerminal.h"
 #include "Wall.h"
@@ -35,16 +35,7 @@ int wallCount() {
     return walls;
 }
 
-class WallManagerTest : public ScreenFixture {
-protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        openScreen(80);
-        step.setType("__step__");
-    }
-
-    EventStep step;
-};
+using WallManagerTest = PlayScreenFixture;
 
 TEST_F(WallManagerTest, SpawnsInColumnsOneAndTwoThirdsAcross) {
     WallManager *walls = new WallManager;
