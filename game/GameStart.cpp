@@ -78,7 +78,7 @@ int GameStart::eventHandler(Event *e) {
     else if (page != nullptr)
         closePage();
     else if (action == PLAY)
-        start();
+        composeGame();
     else if (action == HELP)
         page = new HowToPlay;
     return 1;
@@ -92,8 +92,9 @@ void GameStart::closePage() {
 
 bool GameStart::isPageOpen() const { return page != nullptr; }
 
-void GameStart::start() {
-    // Creation order is the order in which the world steps and draws them.
+void GameStart::composeGame() {
+    // Creation order is the order in which the world steps and draws them,
+    // and the log records and the tests pin it.
     new WallManager;
     new ObjectFactory;
     new Points;

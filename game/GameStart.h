@@ -15,7 +15,6 @@ public:
 
     int eventHandler(Event *e) override;
     void draw() override;
-    void start();
 
     // The banner table, row by row; empty outside it.
     static int getBannerRowCount();
@@ -29,6 +28,9 @@ public:
     static std::string keyLineFor(int columns);
 
 private:
+    // The game's composition root: the one place the objects of play are
+    // put together; the title goes with it.
+    void composeGame();
     void drawBelowPrompt(int promptRow);
     void closePage();
 
