@@ -1,5 +1,5 @@
 // The player's character: its keys, its leaps between the walls and box faces,
-// its powers and super phase, its death, and how it looks in each state.
+// its powers and super phase, and its death.
 #include "Character.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include <curses.h>
 
+#include "CharacterLook.h"
 #include "Corridor.h"
 #include "Event.h"
 #include "EventKeyboard.h"
@@ -46,18 +47,6 @@ const ComboRule kComboRules[] = {
     {10, -6}, {20, -6}, {11, -8}, {21, -8}, {12, 1}, {22, 1},
 };
 
-struct Cell {
-    int dx;
-    int dy;
-    char glyph;
-};
-
-const Cell kFlyingShape[] = {
-    {1, 0, '\\'}, {0, 0, 'O'}, {-1, 0, '/'}, {1, 1, '\\'}, {0, 1, 'O'}, {-1, 1, '/'},
-};
-const Cell kOnRightFacingShape[] = {{0, 1, '\\'}, {0, 0, 'O'}, {0, -1, '/'}};
-const Cell kOnLeftFacingShape[] = {{0, -1, '\\'}, {0, 0, 'O'}, {0, 1, '/'}};
-
 // Landing on a box face is allowed only this close to the face flown towards.
 const int BOX_FACE_REACH = 11;
 // The power timer wraps past this value and takes the power with it.
@@ -65,17 +54,6 @@ const int POWER_TIMER_LAST = 309;
 const int SUPER_REVERSE_EVERY = 30;
 const int SUPER_LAST_TIMER = 299;
 const int COMBO_FORGET_STEPS = 4;
-const char MARKER_GLYPH = '^';
-
-// The figure's cells for a state, power and direction; their count.
-int shapeFor(int state, int power, int direction, const Cell *&cells) {
-    if (state == ON_WALL && power != POWER_SUPER) {
-        cells = direction == 1 ? kOnRightFacingShape : kOnLeftFacingShape;
-        return 3;
-    }
-    cells = kFlyingShape;
-    return 6;
-}
 
 int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 int vertical() { return GraphicsManager::getInstance().getVertical(); }
@@ -286,61 +264,9 @@ void Character::step() {
         endSuperPhase();
 }
 
-int Character::drawColour() const {
-    if (state == DYING)
-        return 6;
-    if (power == POWER_DOUBLE_SCORE)
-        return 3;
-    if (power == POWER_SHIELD)
-        return 2;
-    if (power == POWER_SUPER)
-        return 5;
-    // A super phase whose power has lapsed keeps the plain colour too.
-    return 4;
-}
+void Character::draw() { CharacterLook(getPosition(), state, power, direction).draw(); }
 
-void Character::draw() {
-    GraphicsManager &graphics = GraphicsManager::getInstance();
-    const int x = getPosition().getX();
-    const int y = getPosition().getY();
-    const int colour = drawColour();
-    const Cell *cells = nullptr;
-    const int count = shapeFor(state, power, direction, cells);
-    for (int i = 0; i < count; i++)
-        graphics.drawCh(Position(x + cells[i].dx, y + cells[i].dy), cells[i].glyph, colour);
-    if (power != POWER_SUPER)
-        return;
-    for (int i = 2; i < Corridor::rightWall(horizontal()) - x; i++)
-        graphics.drawCh(Position(x + i, y), '-', colour);
-    for (int i = 2; i < x - Corridor::leftWall(horizontal()); i++)
-        graphics.drawCh(Position(x - i, y), '-', colour);
-}
-
-// Drawn on top of the world, so that an enemy entering on row 0 cannot
-// cover it; only while no cell of the figure is on the screen.
-void Character::drawOverlay() {
-    const int y = getPosition().getY();
-    const Cell *cells = nullptr;
-    const int count = shapeFor(state, power, direction, cells);
-    int lowest = y;
-    for (int i = 0; i < count; i++)
-        lowest = std::max(lowest, y + cells[i].dy);
-    if (lowest < 0)
-        drawMarker(drawColour());
-}
-
-// Leaps climb about ten rows each, so a busy player soon has the character
-// above the screen; the marker keeps it in sight. The height follows only
-// where all of its digits fit on the row.
-void Character::drawMarker(int colour) const {
-    GraphicsManager &graphics = GraphicsManager::getInstance();
-    const int x = getPosition().getX();
-    const std::string height = std::to_string(-getPosition().getY());
-    graphics.drawCh(Position(x, 0), MARKER_GLYPH, colour);
-    if (x + 1 + static_cast<int>(height.size()) > horizontal())
-        return;
-    graphics.drawString(Position(x + 1, 0), height, JUSTIFY_LEFT, colour);
-}
+void Character::drawOverlay() { CharacterLook(getPosition(), state, power, direction).drawOverlay(); }
 
 void Character::setPower(int p) { power = p; }
 

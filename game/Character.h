@@ -50,8 +50,6 @@ private:
     void endSuperPhase();
     void wallStep();
     bool boxStep();
-    int drawColour() const;
-    void drawMarker(int colour) const;
 
     int state;
     int direction;
