@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -14,8 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const char kStateDirectory[] = "quillmere";
-static const char kFileName[] = "best-score";
 // More than any int's digits and a line end: a bigger file is not a score.
 static const ssize_t kMostBytes = 16;
 
@@ -24,21 +21,6 @@ BestScore::BestScore(std::string path) : path(path), lockWait(LOCK_WAIT_MS) {}
 void BestScore::setLockWait(int milliseconds) { lockWait = milliseconds; }
 
 int BestScore::getLockWait() const { return lockWait; }
-
-std::string BestScore::defaultPath() {
-    // Relative values are to be ignored, as unset ones are.
-    const char *state = getenv("XDG_STATE_HOME");
-    std::string base;
-    if (state != nullptr && state[0] == '/') {
-        base = state;
-    } else {
-        const char *home = getenv("HOME");
-        if (home == nullptr || home[0] != '/')
-            return "";
-        base = std::string(home) + "/.local/state";
-    }
-    return base + "/" + kStateDirectory + "/" + kFileName;
-}
 
 std::string BestScore::fileName() const {
     const size_t slash = path.rfind('/');
@@ -228,13 +210,4 @@ int BestScore::record(int score, int &best, std::string &why) const {
     close(fd);
     best = written == 0 ? score : stored;
     return written == 0 ? BEST_NEW : BEST_NOT_SAVED;
-}
-
-std::string BestScore::exitLine(int score, int best, int result) {
-    const std::string line = "Final score: " + std::to_string(score) + ".";
-    if (result == BEST_NEW)
-        return line + " Best score: " + std::to_string(best) + ", a new best!";
-    if (result == BEST_NOT_BEATEN)
-        return line + " Best score: " + std::to_string(best) + ".";
-    return line + " Best score not saved.";
 }

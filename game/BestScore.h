@@ -1,5 +1,5 @@
-// The best score kept between runs: one decimal number in a file of the
-// player's state directory, only ever raised.
+// Storing the best score kept between runs: one decimal number in a file,
+// only ever raised.
 #ifndef QUILLMERE_BESTSCORE_H
 #define QUILLMERE_BESTSCORE_H
 
@@ -14,10 +14,6 @@ enum BestScoreResult {
 class BestScore {
 public:
     explicit BestScore(std::string path);
-
-    // $XDG_STATE_HOME/quillmere/best-score, or ~/.local/state/quillmere/
-    // best-score; empty when neither variable gives an absolute directory.
-    static std::string defaultPath();
 
     // The stored best, or -1 when there is none: no file, or one that does
     // not hold a single non-negative decimal number.
@@ -40,9 +36,6 @@ public:
 
     // The text of one file, as load reads it.
     static int parse(const std::string &text);
-
-    // The line shown when the game has ended.
-    static std::string exitLine(int score, int best, int result);
 
 private:
     std::string directory() const;

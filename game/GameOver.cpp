@@ -2,6 +2,7 @@
 #include "GameOver.h"
 
 #include "BestScore.h"
+#include "BestScorePath.h"
 #include "Event.h"
 #include "GameManager.h"
 #include "GameStart.h"
@@ -31,7 +32,7 @@ static bool bestCanBeKept(const BestScore &best) {
 }
 
 GameOver::GameOver() : countdown(kShownFrames), storedBest(-1), bestKept(false) {
-    const BestScore best(BestScore::defaultPath());
+    const BestScore best(BestScorePath::defaultPath());
     storedBest = best.load();
     bestKept = bestCanBeKept(best);
     GraphicsManager &graphics = GraphicsManager::getInstance();

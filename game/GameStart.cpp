@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BestScore.h"
+#include "BestScorePath.h"
 #include "Event.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
@@ -59,7 +60,7 @@ static TitleAction actionFor(int key) {
     return NO_ACTION;
 }
 
-GameStart::GameStart() : bestScore(BestScore(BestScore::defaultPath()).load()), page(nullptr) {
+GameStart::GameStart() : bestScore(BestScore(BestScorePath::defaultPath()).load()), page(nullptr) {
     setType("GameStart");
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
@@ -102,7 +103,7 @@ void GameStart::composeGame() {
     WorldManager::getInstance().markForDelete(this);
     // Said now, while the log is open: the score is saved after it closes.
     std::string why;
-    if (BestScore(BestScore::defaultPath()).check(why) < 0)
+    if (BestScore(BestScorePath::defaultPath()).check(why) < 0)
         LogManager::getInstance().writeLog("Best score will not be saved: %s", why.c_str());
 }
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "BestScore.h"
+#include "BestScorePath.h"
+#include "ExitLine.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "LogManager.h"
@@ -22,8 +24,8 @@ static void reportScore() {
         return;
     std::string why;
     int best = -1;
-    const int result = BestScore(BestScore::defaultPath()).record(score, best, why);
-    printf("%s\n", BestScore::exitLine(score, best, result).c_str());
+    const int result = BestScore(BestScorePath::defaultPath()).record(score, best, why);
+    printf("%s\n", ExitLine::text(score, best, result).c_str());
     if (result == BEST_NOT_SAVED)
         fprintf(stderr, "quillmere: the best score was not saved: %s\n", why.c_str());
     fflush(stdout);

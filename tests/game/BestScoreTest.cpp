@@ -1,11 +1,9 @@
-// The best-score file: where it lives, what counts as a score, bad files
-// replaced, the best only ever raised, also by two games ending at once,
-// a lock held for good given up, and an unwritable place reported rather
-// than fatal.
+// Storing the best score: what counts as a score, bad files replaced, the
+// best only ever raised, also by two games ending at once, a lock held for
+// good given up, and an unwritable place reported rather than fatal.
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,32 +28,6 @@ bool isRegular(const std::string &name) {
     struct stat info;
     return lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const char *value) : name(name) {
-        const char *old = getenv(name);
-        hadValue = old != nullptr;
-        if (hadValue)
-            previous = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (hadValue)
-            setenv(name, previous.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char *name;
-    bool hadValue;
-    std::string previous;
-};
 
 class BestScoreTest : public ::testing::Test {
 protected:
@@ -93,28 +65,6 @@ private:
 };
 
 } // namespace
-
-TEST(BestScorePath, StateHomeFirstThenHomeAndNeverARelativeOne) {
-    const struct {
-        const char *state;
-        const char *home;
-        const char *path;
-    } cases[] = {
-        {"/s", "/h", "/s/quillmere/best-score"},
-        {nullptr, "/h", "/h/.local/state/quillmere/best-score"},
-        {"", "/h", "/h/.local/state/quillmere/best-score"},
-        {"relative", "/h", "/h/.local/state/quillmere/best-score"},
-        {nullptr, nullptr, ""},
-        {nullptr, "", ""},
-        {nullptr, "relative", ""},
-    };
-    for (const auto &c : cases) {
-        ScopedEnv state("XDG_STATE_HOME", c.state);
-        ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(c.path, BestScore::defaultPath())
-            << "XDG_STATE_HOME=" << (c.state ? c.state : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
-    }
-}
 
 TEST(BestScoreParse, OneNonNegativeDecimalNumberAndNothingElse) {
     const struct {
@@ -322,10 +272,4 @@ TEST_F(BestScoreTest, GamesEndingTogetherLeaveTheHighestOfTheirScores) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ("8\n", readFile(file()));
-}
-
-TEST(BestScoreExitLine, SaysTheScoreTheBestAndANewBest) {
-    EXPECT_EQ("Final score: 57. Best score: 57, a new best!", BestScore::exitLine(57, 57, BEST_NEW));
-    EXPECT_EQ("Final score: 12. Best score: 57.", BestScore::exitLine(12, 57, BEST_NOT_BEATEN));
-    EXPECT_EQ("Final score: 12. Best score not saved.", BestScore::exitLine(12, -1, BEST_NOT_SAVED));
 }

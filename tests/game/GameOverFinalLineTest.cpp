@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BestScore.h"
+#include "BestScorePath.h"
 #include "EventStep.h"
 #include "GameManager.h"
 #include "GameOver.h"
@@ -31,7 +31,7 @@ protected:
     int screenRows() const override { return GetParam().rows; }
 
     static void storeBest(int best) {
-        const std::string path = BestScore::defaultPath();
+        const std::string path = BestScorePath::defaultPath();
         const std::string directory = path.substr(0, path.rfind('/'));
         mkdir(directory.substr(0, directory.rfind('/')).c_str(), 0700);
         mkdir(directory.c_str(), 0700);
