@@ -71,13 +71,14 @@ void GameOver::draw() {
 
 // Under the banner, or above it where the screen ends first; left out where
 // neither row is on the screen. A screen too narrow for the best keeps the
-// score.
+// score, and one too narrow for the score shows no line rather than a cut
+// number.
 void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     std::string line = getFinalLine();
     if (static_cast<int>(line.length()) > graphics.getHorizontal())
         line = line.substr(0, line.find(kFinalGap));
-    if (line.empty())
+    if (line.empty() || static_cast<int>(line.length()) > graphics.getHorizontal())
         return;
     int row = bannerTop + bannerRows;
     if (row >= graphics.getVertical())

@@ -102,4 +102,36 @@ TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
     }
 }
 
+// On the narrowest screen a score too long for the row is left out whole,
+// as the score box leaves it: a cut number would tell a wrong score.
+class NarrowFinalLineTest : public PlayScreenFixture {
+protected:
+    int screenColumns() const override { return 20; }
+};
+
+TEST_F(NarrowFinalLineTest, AScoreTooLongForTheRowIsLeftOutNotCut) {
+    const struct {
+        int score;
+        const char *shown; // with the point the banner's frames still earn; nullptr: no line
+    } cases[] = {{1234, "Final score: 1235"}, {2147483000, nullptr}};
+    for (const auto &c : cases) {
+        Points *points = new Points;
+        points->setScore(c.score);
+        new GameOver;
+        WorldManager::getInstance().draw();
+        bool found = false;
+        for (int y = 0; y < 24; y++) {
+            const std::string row = TestTerminal::rowText(y);
+            if (row.find("Final score") == std::string::npos)
+                continue;
+            found = true;
+            ASSERT_NE(c.shown, nullptr) << "row " << y << ": " << row;
+            EXPECT_NE(row.find(c.shown), std::string::npos) << "row " << y << ": " << row;
+        }
+        EXPECT_EQ(found, c.shown != nullptr) << c.score;
+        GraphicsManager::getInstance().swapBuffers();
+        WorldManager::getInstance().reset();
+    }
+}
+
 } // namespace
