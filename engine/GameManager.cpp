@@ -9,6 +9,7 @@
 #include "LogManager.h"
 #include "Object.h"
 #include "SignalWatcher.h"
+#include "TextFit.h"
 #include "WorldManager.h"
 
 int getFrameTime() { return 33; }
@@ -25,7 +26,7 @@ int64_t frameSleepUsec(int frameTime, int64_t spent) {
 
 static const int kPauseLineColour = 7;
 
-GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLine("PAUSED"),
+GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLines{"PAUSED"},
                              overlays(), overlayCount(0) {}
 
 GameManager &GameManager::getInstance() {
@@ -103,7 +104,7 @@ void GameManager::reset() {
     gameStarted = false;
     gameStep = 0;
     paused = false;
-    pauseLine = "PAUSED";
+    pauseLines = {"PAUSED"};
     overlayCount = 0;
     resetRegistry();
 }
@@ -129,8 +130,7 @@ void GameManager::runFrame(Event &step) {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     if (paused) {
         graphics.drawShown();
-        graphics.drawString(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2), pauseLine,
-                            JUSTIFY_CENTRE, kPauseLineColour);
+        drawPauseLine();
     } else {
         world.update();
         world.draw();
@@ -151,7 +151,17 @@ void GameManager::setPaused(bool newPaused) {
 
 bool GameManager::isPaused() const { return paused; }
 
-void GameManager::setPauseLine(std::string line) { pauseLine = line; }
+void GameManager::setPauseLine(std::string line) { pauseLines = {line}; }
+
+void GameManager::setPauseLines(const std::vector<std::string> &forms) { pauseLines = forms; }
+
+void GameManager::drawPauseLine() {
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    const std::string line =
+        TextFit::fitted(pauseLines.data(), static_cast<int>(pauseLines.size()), graphics.getHorizontal());
+    graphics.drawString(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2), line, JUSTIFY_CENTRE,
+                        kPauseLineColour);
+}
 
 int GameManager::addOverlay(Object *object) {
     for (int i = 0; i < overlayCount; i++)

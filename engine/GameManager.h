@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Manager.h"
 
@@ -42,8 +43,10 @@ public:
     // of the objects and no step event.
     void setPaused(bool newPaused);
     bool isPaused() const;
-    // The line shown centred on the middle row while paused.
+    // The line shown centred on the middle row while paused; given as its
+    // forms, longest first, the first that fits the screen's width is shown.
     void setPauseLine(std::string line);
+    void setPauseLines(const std::vector<std::string> &forms);
 
     // Objects whose drawOverlay() runs after the whole world has drawn, in
     // the order they were added, so that nothing drawn later in the frame
@@ -66,11 +69,13 @@ private:
     GameManager(const GameManager &) = delete;
     GameManager &operator=(const GameManager &) = delete;
 
+    void drawPauseLine();
+
     bool gameOver;
     bool gameStarted;
     int gameStep;
     bool paused;
-    std::string pauseLine;
+    std::vector<std::string> pauseLines;
     // A list of its own, not an ObjectList: that one logs every change, and
     // the log of play must stay as it is.
     Object *overlays[OVERLAY_CAPACITY];

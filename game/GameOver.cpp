@@ -8,6 +8,7 @@
 #include "GameStart.h"
 #include "GraphicsManager.h"
 #include "Points.h"
+#include "TextFit.h"
 #include "WorldManager.h"
 
 static const int kBannerColour = 1;
@@ -75,10 +76,10 @@ void GameOver::draw() {
 // number.
 void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
     GraphicsManager &graphics = GraphicsManager::getInstance();
-    std::string line = getFinalLine();
-    if (static_cast<int>(line.length()) > graphics.getHorizontal())
-        line = line.substr(0, line.find(kFinalGap));
-    if (line.empty() || static_cast<int>(line.length()) > graphics.getHorizontal())
+    const int horizontal = graphics.getHorizontal();
+    const FinalLineForms forms = getFinalLineForms();
+    const std::string line = TextFit::fitted(forms.data(), static_cast<int>(forms.size()), horizontal);
+    if (line.empty())
         return;
     int row = bannerTop + bannerRows;
     if (row >= graphics.getVertical())
@@ -87,7 +88,6 @@ void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
         return;
     // Blanks across the whole row, as the banner's rows have, so that the
     // score box cannot show through on a short screen.
-    const int horizontal = graphics.getHorizontal();
     std::string padded(static_cast<size_t>(horizontal), ' ');
     const int start = getPosition().getX() - static_cast<int>(line.length()) / 2;
     padded.replace(static_cast<size_t>(start < 0 ? 0 : start), line.length(), line);
@@ -97,15 +97,17 @@ void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
 
 // The score counts on while the banner shows, one step for each frame left,
 // and the game ends with that score: the line says it from the first frame.
-std::string GameOver::getFinalLine() const {
+std::string GameOver::getFinalLine() const { return getFinalLineForms()[0]; }
+
+GameOver::FinalLineForms GameOver::getFinalLineForms() const {
     const Points *points = Points::inWorld();
     if (points == nullptr)
-        return "";
+        return {"", ""};
     const int ending = points->scoreAfter(countdown);
     const std::string line = "Final score: " + std::to_string(ending);
     if (storedBest >= ending)
-        return line + kFinalGap + "Best: " + std::to_string(storedBest);
-    return bestKept ? line + kFinalGap + "New best!" : line;
+        return {line + kFinalGap + "Best: " + std::to_string(storedBest), line};
+    return {bestKept ? line + kFinalGap + "New best!" : line, line};
 }
 
 int GameOver::getCountdown() const { return countdown; }

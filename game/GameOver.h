@@ -2,6 +2,7 @@
 #ifndef QUILLMERE_GAMEOVER_H
 #define QUILLMERE_GAMEOVER_H
 
+#include <array>
 #include <string>
 
 #include "Object.h"
@@ -19,6 +20,9 @@ public:
     // The line under the banner: the score the game will end with, and the
     // best of earlier runs or the news that it is beaten; empty with no score.
     std::string getFinalLine() const;
+    // That line, then the score alone for a screen too narrow for it.
+    typedef std::array<std::string, 2> FinalLineForms;
+    FinalLineForms getFinalLineForms() const;
 
 private:
     void drawFinalLine(int bannerTop, int bannerRows) const;

@@ -2,7 +2,6 @@
 // game, "q" quits, "h" shows the how-to-play page until the next key.
 #include "GameStart.h"
 
-#include <cstring>
 #include <string>
 
 #include "BestScore.h"
@@ -16,6 +15,7 @@
 #include "ObjectFactory.h"
 #include "PlayControls.h"
 #include "Points.h"
+#include "TextFit.h"
 #include "WallManager.h"
 #include "WorldManager.h"
 
@@ -31,13 +31,17 @@ static const char kPrompt[] = "Press P to Play, Press Q to Quit";
 static const int kBestOffset = 2;
 static const int kBestColour = 3;
 static const int kKeysColour = 7;
-// The key line, longest first: the first that fits across the screen is shown.
-static const char *const kKeyLines[] = {
+// The key line, longest first: the first that fits across the screen is
+// shown. The arrows, without which there is no play, go last.
+static const std::string kKeyLines[] = {
     "arrows leap  up higher  down drop  x shield  c super  v none  z colour only  p pause  q quit  h help",
     "arrows leap  x shield  c super  v none  z colour only  p pause  q quit  h help",
-    "x shield  c super  v none  p pause  q quit  h help",
-    "x shield  c super  v none  h help",
-    "h help",
+    "arrows leap  x shield  c super  v none  p pause  q quit  h help",
+    "arrows leap  x shield  c super  p pause  q quit  h help",
+    "arrows leap  p pause  q quit  h help",
+    "arrows leap  q quit  h help",
+    "arrows leap  h help",
+    "arrows leap",
 };
 
 // Six ten-column letter cells, V O R K A N; every row is 60 wide, blanks
@@ -135,13 +139,7 @@ void GameStart::drawBelowPrompt(int promptRow) {
                             kKeysColour);
 }
 
-std::string GameStart::keyLineFor(int columns) {
-    const int count = static_cast<int>(sizeof kKeyLines / sizeof kKeyLines[0]);
-    for (int i = 0; i < count - 1; i++)
-        if (static_cast<int>(strlen(kKeyLines[i])) <= columns)
-            return kKeyLines[i];
-    return kKeyLines[count - 1];
-}
+std::string GameStart::keyLineFor(int columns) { return TextFit::fitted(kKeyLines, columns); }
 
 int GameStart::getBestScore() const { return bestScore; }
 

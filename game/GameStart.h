@@ -24,7 +24,7 @@ public:
     int getBestScore() const;
 
     bool isPageOpen() const;
-    // The key line on a screen this wide: the longest that fits.
+    // The key line on a screen this wide: the longest that fits, or none.
     static std::string keyLineFor(int columns);
 
 private:

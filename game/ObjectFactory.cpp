@@ -14,6 +14,7 @@
 #include "RandomPicks.h"
 #include "Rounder.h"
 #include "Seconds.h"
+#include "TextFit.h"
 #include "WallBox.h"
 
 namespace {
@@ -160,14 +161,13 @@ void ObjectFactory::draw() {
     const int first = Corridor::leftWall(horizontal) + 1;
     const int width = Corridor::rightWall(horizontal) - first;
     const std::string number = std::to_string(Seconds::left(frames));
-    for (const std::string &text : {COUNTDOWN_TEXT + number, number}) {
-        const int length = static_cast<int>(text.length());
-        if (length > width)
-            continue;
-        graphics.drawString(Position(first + (width - length) / 2, graphics.getVertical() / 2), text, JUSTIFY_LEFT,
-                            COUNTDOWN_COLOUR);
+    const std::string forms[] = {COUNTDOWN_TEXT + number, number};
+    const std::string text = TextFit::fitted(forms, width);
+    if (text.empty())
         return;
-    }
+    const int length = static_cast<int>(text.length());
+    graphics.drawString(Position(first + (width - length) / 2, graphics.getVertical() / 2), text, JUSTIFY_LEFT,
+                        COUNTDOWN_COLOUR);
 }
 
 // The step that brings the timer to 0 creates the character.

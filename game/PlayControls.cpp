@@ -2,6 +2,9 @@
 // only from the 300th frame and goes before the game-over banner does.
 #include "PlayControls.h"
 
+#include <string>
+#include <vector>
+
 #include "Event.h"
 #include "EventKeyboard.h"
 #include "GameManager.h"
@@ -13,10 +16,11 @@ struct PlayKey {
 };
 // The capitals too, as a player with caps lock on expects.
 static const PlayKey kPlayKeys[] = {{'p', PAUSE}, {'P', PAUSE}, {'q', QUIT}, {'Q', QUIT}};
-static const char kPauseLine[] = "PAUSED - p to resume, q to quit";
+static const std::vector<std::string> kPauseLines = {"PAUSED - p to resume, q to quit", "PAUSED - p resume, q quit",
+                                                     "PAUSED"};
 
 PlayControls::PlayControls() : listening(false) {
-    GameManager::getInstance().setPauseLine(kPauseLine);
+    GameManager::getInstance().setPauseLines(kPauseLines);
     registerInterest("__step__");
 }
 

@@ -12,6 +12,7 @@
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "Seconds.h"
+#include "TextFit.h"
 #include "TypeIndex.h"
 #include "WorldManager.h"
 
@@ -55,14 +56,15 @@ static bool countFrame(int &stepCount, int &bonusFrames, int &score, int gameSte
     return false;
 }
 
-// With the screen's last column to spare.
-static bool fitsOnScreen(int start, int length, int horizontal) { return start + length <= horizontal - 1; }
+// The columns between the right wall and the screen's last column, which is
+// kept spare.
+static int roomRightOfWall(int horizontal) { return horizontal - 2 - Corridor::rightWall(horizontal); }
 
 // Where text of this length starts when centred on `centre`: moved right just
 // far enough to stay off the right wall, or left to stay on the screen.
 static int startRightOfWall(int length, int centre, int horizontal) {
     int start = centre - length / 2;
-    if (!fitsOnScreen(start, length, horizontal))
+    if (start + length > horizontal - 1)
         start = horizontal - 1 - length;
     const int first = Corridor::rightWall(horizontal) + 1;
     return start < first ? first : start;
@@ -106,14 +108,9 @@ void Points::draw() {
     const int colour = bonusFrames > 0 ? kBonusColour : kNormalColour;
     const int column = (3 * horizontal) / 4;
     const std::string number = NumberToString(score);
-    std::string line = "|     " + number + "    |";
-    int start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
-    if (!fitsOnScreen(start, static_cast<int>(line.length()), horizontal)) {
-        line = number;
-        start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
-        if (!fitsOnScreen(start, static_cast<int>(line.length()), horizontal))
-            line.clear();
-    }
+    const std::string forms[] = {"|     " + number + "    |", number};
+    const std::string line = TextFit::fitted(forms, roomRightOfWall(horizontal));
+    const int start = startRightOfWall(static_cast<int>(line.length()), column, horizontal);
     const int centre = line.empty() ? column : start + static_cast<int>(line.length()) / 2;
     graphics.drawString(Position(startRightOfWall(kTitleLength, centre, horizontal), kTitleRow), kTitle,
                         JUSTIFY_LEFT, colour);
@@ -149,19 +146,19 @@ void Points::drawPowerLine(int centre, int horizontal) const {
                               protection.colour};
     if (bonusFrames > 0)
         parts[count++] = {kDoubling + std::to_string(Seconds::left(getBonusStepsLeft())), kBonusColour};
-    for (; count > 0; count--) {
-        int length = static_cast<int>(parts[0].text.length());
-        for (int i = 1; i < count; i++)
-            length += static_cast<int>(kPartGap + parts[i].text.length());
-        int start = startRightOfWall(length, centre, horizontal);
-        if (!fitsOnScreen(start, length, horizontal))
-            continue;
-        GraphicsManager &graphics = GraphicsManager::getInstance();
-        for (int i = 0; i < count; i++) {
-            graphics.drawString(Position(start, kPowerRow), parts[i].text, JUSTIFY_LEFT, parts[i].colour);
-            start += static_cast<int>(parts[i].text.length() + kPartGap);
-        }
+    if (count == 0)
         return;
+    // Both parts, or the first alone.
+    const std::string forms[] = {count == 2 ? parts[0].text + std::string(kPartGap, ' ') + parts[1].text : parts[0].text,
+                                 parts[0].text};
+    const int chosen = TextFit::firstFitting(forms, count, roomRightOfWall(horizontal));
+    if (chosen < 0)
+        return;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    int start = startRightOfWall(static_cast<int>(forms[chosen].length()), centre, horizontal);
+    for (int i = 0; i < count - chosen; i++) {
+        graphics.drawString(Position(start, kPowerRow), parts[i].text, JUSTIFY_LEFT, parts[i].colour);
+        start += static_cast<int>(parts[i].text.length() + kPartGap);
     }
 }
 

@@ -21,7 +21,7 @@ using GameStartBestScoreTest = PlayFixture;
 const std::string kKeysWide =
     "arrows leap  up higher  down drop  x shield  c super  v none  z colour only  p pause  q quit  h help";
 const std::string kKeys80 = "arrows leap  x shield  c super  v none  z colour only  p pause  q quit  h help";
-const std::string kKeys40 = "x shield  c super  v none  h help";
+const std::string kKeys40 = "arrows leap  p pause  q quit  h help";
 const std::string kPrompt = "Press P to Play, Press Q to Quit";
 
 // The text centred on a row of this width, clipped at both sides.
@@ -56,8 +56,10 @@ TEST_F(GameStartBestScoreTest, BestAndKeyLinesTakeOnlyTheRowsBelowTheBlankUnderT
         {80, 16, true, 15, -1, kKeys80},    {80, 16, false, -1, 15, kKeys80},   {80, 15, true, 14, -1, kKeys80},
         {80, 15, false, -1, 14, kKeys80},   {80, 14, true, -1, -1, kKeys80},    {40, 24, true, 19, 23, kKeys40},
         {120, 40, true, 27, 39, kKeysWide}, {100, 30, false, -1, 29, kKeysWide}, {99, 30, false, -1, 29, kKeys80},
-        {78, 24, false, -1, 23, kKeys80},   {77, 24, false, -1, 23, "x shield  c super  v none  p pause  q quit  h help"},
-        {40, 12, true, -1, -1, kKeys40},    {33, 24, false, -1, 23, kKeys40},   {32, 24, false, -1, 23, "h help"},
+        {78, 24, false, -1, 23, kKeys80},   {77, 24, false, -1, 23, "arrows leap  x shield  c super  v none  p pause  q quit  h help"},
+        {40, 12, true, -1, -1, kKeys40},    {36, 24, false, -1, 23, kKeys40},   {35, 24, false, -1, 23, "arrows leap  q quit  h help"},
+        {57, 24, false, -1, 23, "arrows leap  x shield  c super  p pause  q quit  h help"},
+        {11, 24, false, -1, 23, "arrows leap"}, {10, 24, false, -1, -1, ""},
     };
     for (const auto &c : cases) {
         const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows) + (c.best ? " best" : "");
@@ -91,5 +93,31 @@ TEST_F(GameStartBestScoreTest, BestAndKeyLinesTakeOnlyTheRowsBelowTheBlankUnderT
             EXPECT_TRUE(TestTerminal::boldAt(c.columns / 2, c.keysRow)) << name;
         }
         emptyWorld();
+    }
+}
+
+// Narrowing the screen only ever drops keys: what is shown fits whole, and
+// the arrows, without which there is no play, are the last to go.
+TEST(GameStartKeyLine, NarrowerScreensDropKeysWholeAndTheArrowsLast) {
+    const std::string arrows = "arrows leap";
+    std::string wider = GameStart::keyLineFor(200);
+    for (int columns = 199; columns >= 0; columns--) {
+        const std::string line = GameStart::keyLineFor(columns);
+        EXPECT_LE(static_cast<int>(line.length()), columns) << "at " << columns << ": '" << line << "'";
+        EXPECT_EQ(line.empty(), columns < static_cast<int>(arrows.length())) << "at " << columns << ": '" << line << "'";
+        if (!line.empty()) {
+            EXPECT_EQ(line.compare(0, arrows.length(), arrows), 0) << "at " << columns << ": '" << line << "'";
+        }
+        // Every key still shown was shown one column wider, in the same words.
+        size_t from = 0;
+        while (from < line.length()) {
+            size_t to = line.find("  ", from);
+            if (to == std::string::npos)
+                to = line.length();
+            const std::string key = line.substr(from, to - from);
+            EXPECT_NE(wider.find(key), std::string::npos) << "at " << columns << ": '" << key << "' is new";
+            from = to + 2;
+        }
+        wider = line;
     }
 }

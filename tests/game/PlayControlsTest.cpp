@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Character.h"
+#include "EventStep.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "LogManager.h"
@@ -116,4 +117,35 @@ TEST_F(PlayControlsTest, CapitalPPausesAndCapitalQQuitsInPlay) {
     EXPECT_FALSE(game.isPaused());
     press('Q');
     EXPECT_TRUE(game.getGameOver());
+}
+
+// The pause line is shown whole or shortened to whole words, never cut by
+// the screen's edge.
+TEST_F(PlayControlsTest, ThePauseLineFitsTheScreenInWholeWords) {
+    const struct {
+        int columns;
+        const char *line;
+    } cases[] = {{80, "PAUSED - p to resume, q to quit"}, {31, "PAUSED - p to resume, q to quit"},
+                 {30, "PAUSED - p resume, q quit"},       {25, "PAUSED - p resume, q quit"},
+                 {24, "PAUSED"},                          {6, "PAUSED"},
+                 {5, ""}};
+    for (const auto &c : cases) {
+        useScreen(c.columns, 12);
+        new PlayControls;
+        GameManager &game = GameManager::getInstance();
+        game.setPaused(true);
+        EventStep frameStep;
+        frameStep.setType("__step__");
+        game.runFrame(frameStep);
+        // As the terminal shows it: the swap has erased the buffer.
+        std::string row;
+        for (int x = 0; x < c.columns; x++)
+            row += static_cast<char>(mvwinch(curscr, 6, x) & A_CHARTEXT);
+        const size_t first = row.find_first_not_of(' ');
+        const std::string shown =
+            first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
+        EXPECT_EQ(shown, c.line) << c.columns << " columns";
+        game.setPaused(false);
+        emptyWorld();
+    }
 }
