@@ -8,6 +8,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Object.h"
+#include "Palette.h"
 #include "SignalWatcher.h"
 #include "TextFit.h"
 #include "WorldManager.h"
@@ -24,7 +25,7 @@ int64_t frameSleepUsec(int frameTime, int64_t spent) {
     return budget - spent;
 }
 
-static const int kPauseLineColour = 7;
+static const int kPauseLineColour = COLOUR_WHITE;
 
 GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLines{"PAUSED"},
                              overlays(), overlayCount(0) {}

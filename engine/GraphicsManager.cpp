@@ -1,4 +1,5 @@
-// The ncurses screen, its colour pairs and the one buffer window.
+// The ncurses screen, its colour pairs (none where the player asks for no
+// colour) and the one buffer window.
 #include "GraphicsManager.h"
 
 #include <cstdlib>
@@ -100,15 +101,14 @@ int GraphicsManager::startUp() {
     drawnCells.restart(0, 0);
     const int clearResult = clearok(buffer, TRUE);
     const int leaveResult = leaveok(buffer, TRUE);
-    if (has_colors())
+    palette.setColourOn(Palette::colourWanted(getenv("NO_COLOR")));
+    if (palette.isColourOn() && has_colors())
         start_color();
     vertical = getmaxy(stdscr);
     horizontal = getmaxx(stdscr);
     const int widthResult = horizontal;
     graphicsStarted = true;
-    static const short kPairOrder[] = {7, 4, 2, 6, 1, 5, 3};
-    for (short pair : kPairOrder)
-        init_pair(pair, pair, COLOR_BLACK);
+    palette.definePairs();
     const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
     if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0) {
         graphicsStarted = false;
@@ -166,7 +166,7 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     // exactly as waddch would render it against the plain blank background:
     // one call instead of setting and clearing the colour around the write.
     // Anything else is left to waddch, which also expands control characters.
-    const chtype cell = static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(colour);
+    const chtype cell = static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(palette.pairFor(colour));
     const chtype background = getbkgd(buffer);
     if (oneCell && (background == 0 || background == ' '))
         mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);
@@ -267,19 +267,9 @@ WINDOW *GraphicsManager::getBuffer() const { return buffer; }
 
 FILE *GraphicsManager::getInputStream() const { return inputStream; }
 
-int GraphicsManager::colorNumFromStr(std::string name) {
-    struct ColourName {
-        const char *name;
-        int number;
-    };
-    static const ColourName kColours[] = {
-        {"white", 7}, {"yellow", 3}, {"magenta", 5}, {"blue", 4}, {"green", 2}, {"red", 1}, {"cyan", 6},
-    };
-    for (const ColourName &c : kColours)
-        if (name == c.name)
-            return c.number;
-    return -1;
-}
+int GraphicsManager::colorNumFromStr(std::string name) { return Palette::colourNamed(name); }
+
+const Palette &GraphicsManager::getPalette() const { return palette; }
 
 // ncurses keeps the picture it last refreshed to; copying it back is exact,
 // colours and bold included, where the buffer itself was erased.

@@ -11,6 +11,7 @@
 
 #include "DrawnCells.h"
 #include "Manager.h"
+#include "Palette.h"
 #include "Position.h"
 
 enum Justification {
@@ -37,6 +38,9 @@ public:
     WINDOW *getBuffer() const;
 
     static int colorNumFromStr(std::string name);
+    // Whether the screen draws in colour: read from the environment at
+    // each start-up.
+    const Palette &getPalette() const;
 
     // The streams the screen is opened on; stdout and stdin unless a test
     // hands in a pseudo-terminal. Takes effect at the next startUp.
@@ -77,6 +81,7 @@ private:
     // that erase left in every cell.
     DrawnCells drawnCells;
     std::vector<chtype> blankRow;
+    Palette palette;
 };
 
 #endif

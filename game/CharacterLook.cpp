@@ -8,6 +8,8 @@
 #include "Character.h"
 #include "Corridor.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
+#include "PowerUp.h"
 
 namespace {
 
@@ -42,17 +44,13 @@ int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 CharacterLook::CharacterLook(Position at, int state, int power, int direction)
     : at(at), state(state), power(power), direction(direction) {}
 
+// A super phase whose power has lapsed keeps the plain colour too.
 int CharacterLook::getColour() const {
     if (state == DYING)
-        return 6;
-    if (power == POWER_DOUBLE_SCORE)
-        return 3;
-    if (power == POWER_SHIELD)
-        return 2;
-    if (power == POWER_SUPER)
-        return 5;
-    // A super phase whose power has lapsed keeps the plain colour too.
-    return 4;
+        return COLOUR_CYAN;
+    if (power == POWER_NONE)
+        return COLOUR_BLUE;
+    return PowerUp::colourOf(power);
 }
 
 void CharacterLook::draw() const {

@@ -7,13 +7,14 @@
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 #include "Points.h"
 #include "TextFit.h"
 #include "WorldManager.h"
 
-static const int kBannerColour = 1;
+static const int kBannerColour = COLOUR_RED;
 static const int kShownFrames = 30;
-static const int kFinalLineColour = 3;
+static const int kFinalLineColour = COLOUR_YELLOW;
 static const char kFinalGap[] = "   ";
 
 // Every row is 78 wide, blanks included, so all rows start in one column.

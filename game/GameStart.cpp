@@ -13,13 +13,14 @@
 #include "HowToPlay.h"
 #include "LogManager.h"
 #include "ObjectFactory.h"
+#include "Palette.h"
 #include "PlayControls.h"
 #include "Points.h"
 #include "TextFit.h"
 #include "WallManager.h"
 #include "WorldManager.h"
 
-static const int kTitleColour = 1;
+static const int kTitleColour = COLOUR_RED;
 enum TitleAction { NO_ACTION, PLAY, QUIT, HELP };
 struct TitleKey {
     int key;
@@ -29,8 +30,8 @@ static const TitleKey kTitleKeys[] = {{'p', PLAY}, {'P', PLAY}, {'q', QUIT}, {'Q
 static const int kPromptOffset = 5;
 static const char kPrompt[] = "Press P to Play, Press Q to Quit";
 static const int kBestOffset = 2;
-static const int kBestColour = 3;
-static const int kKeysColour = 7;
+static const int kBestColour = COLOUR_YELLOW;
+static const int kKeysColour = COLOUR_WHITE;
 // The key line, longest first: the first that fits across the screen is
 // shown. The arrows, without which there is no play, go last.
 static const std::string kKeyLines[] = {

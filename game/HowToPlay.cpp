@@ -9,6 +9,7 @@
 #include "Block.h"
 #include "Enemy.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 #include "PowerHolder.h"
 #include "PowerUp.h"
 #include "WallBox.h"
@@ -25,9 +26,9 @@ struct PageLine {
     const char *text;
 };
 
-const int kTitleColour = 1;
-const int kTextColour = 7;
-const int kBackColour = 3;
+const int kTitleColour = COLOUR_RED;
+const int kTextColour = COLOUR_WHITE;
+const int kBackColour = COLOUR_YELLOW;
 const int kLowestPriority = 3;
 
 const PageLine kWidePage[] = {

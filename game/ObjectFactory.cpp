@@ -10,6 +10,7 @@
 #include "Corridor.h"
 #include "Event.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 #include "PowerUp.h"
 #include "RandomPicks.h"
 #include "Rounder.h"
@@ -29,7 +30,7 @@ const int FIRST_WAVE_BOX_HEIGHT = 20;
 const int BOX_HEIGHT_UNIT = 7;
 const int SPAWN_ROW = -30;
 const char COUNTDOWN_TEXT[] = "Get ready: ";
-const int COUNTDOWN_COLOUR = 7;
+const int COUNTDOWN_COLOUR = COLOUR_WHITE;
 
 int pick(int n) { return RandomPicks::pick(n); }
 

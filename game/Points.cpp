@@ -11,6 +11,8 @@
 #include "Event.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
+#include "PowerUp.h"
 #include "Seconds.h"
 #include "TextFit.h"
 #include "TypeIndex.h"
@@ -20,8 +22,7 @@ static const int kNormalStep = 30;
 static const int kDoubleStep = 15;
 // Frames counted at the double rate before the step is set back.
 static const int kBonusLength = 300;
-static const int kBonusColour = 3;
-static const int kNormalColour = 7;
+static const int kNormalColour = COLOUR_WHITE;
 static const int kTitleRow = 9;
 static const int kScoreRow = 10;
 static const int kPowerRow = 11;
@@ -30,14 +31,13 @@ static const int kTitleLength = sizeof kTitle - 1;
 // Blank columns between the parts of the power line.
 static const int kPartGap = 2;
 
-// The powers that protect, as the power line names them, in the
-// character's colour for each.
+// The powers that protect, as the power line names them, each in its
+// power's colour.
 struct Protection {
     int power;
     const char *word;
-    int colour;
 };
-static const Protection kProtections[] = {{POWER_SHIELD, "SHIELD ", 2}, {POWER_SUPER, "SUPER ", 5}};
+static const Protection kProtections[] = {{POWER_SHIELD, "SHIELD "}, {POWER_SUPER, "SUPER "}};
 static const char kDoubling[] = "SCORE x2 ";
 
 // One frame of counting; true when the double rate ends with it.
@@ -105,7 +105,7 @@ int Points::getBonusStepsLeft() const { return bonusFrames > 0 ? kBonusLength + 
 void Points::draw() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     const int horizontal = graphics.getHorizontal();
-    const int colour = bonusFrames > 0 ? kBonusColour : kNormalColour;
+    const int colour = bonusFrames > 0 ? PowerUp::colourOf(POWER_DOUBLE_SCORE) : kNormalColour;
     const int column = (3 * horizontal) / 4;
     const std::string number = NumberToString(score);
     const std::string forms[] = {"|     " + number + "    |", number};
@@ -143,9 +143,10 @@ void Points::drawPowerLine(int centre, int horizontal) const {
     for (const Protection &protection : kProtections)
         if (power == protection.power)
             parts[count++] = {protection.word + std::to_string(Seconds::left(character->getPowerStepsLeft())),
-                              protection.colour};
+                              PowerUp::colourOf(protection.power)};
     if (bonusFrames > 0)
-        parts[count++] = {kDoubling + std::to_string(Seconds::left(getBonusStepsLeft())), kBonusColour};
+        parts[count++] = {kDoubling + std::to_string(Seconds::left(getBonusStepsLeft())),
+                          PowerUp::colourOf(POWER_DOUBLE_SCORE)};
     if (count == 0)
         return;
     // Both parts, or the first alone.

@@ -4,6 +4,7 @@
 
 #include "Event.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 #include "RandomPicks.h"
 #include "WorldManager.h"
 
@@ -12,8 +13,9 @@ struct Kind {
     char glyph;
     int colour;
 };
-// Indexed by power; the colours are the player's while it holds the power.
-const Kind kKinds[] = {{'2', 3}, {'X', 2}, {'S', 5}};
+// Indexed by power. The colour is the power's wherever it shows: the
+// token, the player holding it and the power line.
+const Kind kKinds[] = {{'2', COLOUR_YELLOW}, {'X', COLOUR_GREEN}, {'S', COLOUR_MAGENTA}};
 const int kKindCount = 3;
 
 struct Cell {
@@ -94,6 +96,8 @@ void PowerUp::step() {
 }
 
 int PowerUp::getPower() const { return power; }
+
+int PowerUp::colourOf(int power) { return power < 0 || power >= kKindCount ? COLOUR_PLAIN : kKinds[power].colour; }
 
 void PowerUp::drawE() {
     ticks++;

@@ -17,6 +17,9 @@ public:
     void drawE();
     // The token of a power at a position, in the power's colour.
     static void drawToken(Position at, int power);
+    // The colour a power shows in, on its token, on the player and on the
+    // power line; the plain colour for no power.
+    static int colourOf(int power);
 
     bool isCaught() const;
     int getTicks() const;

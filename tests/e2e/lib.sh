@@ -10,6 +10,8 @@ E2E_SOCKET="quillmere-e2e-$$-$RANDOM"
 E2E_EXIT=""
 # The game keeps its best score here, never in the real home.
 export XDG_STATE_HOME="$E2E_DIR/state"
+# The screens are read in colour; a test that wants none says so.
+unset NO_COLOR
 E2E_SEED_GIVEN=${E2E_SEED:-}
 E2E_SEED=""
 

@@ -278,6 +278,41 @@ TEST(GraphicsColourNames, LowerCaseNamesMapToTheirPairsAndNothingElseDoes) {
         EXPECT_EQ(GraphicsManager::colorNumFromStr(c.name), c.number) << "\"" << c.name << "\"";
 }
 
+// NO_COLOR set and not empty turns every colour off at start-up, whatever
+// its value: each cell is drawn in the terminal's own pair, still bold. Each
+// start-up reads it again.
+TEST(GraphicsNoColour, NoColorSetAndNotEmptyDrawsEveryCellInTheTerminalsOwnPair) {
+    const char *saved = getenv("NO_COLOR");
+    const std::string previous = saved != nullptr ? saved : "";
+    const struct {
+        const char *value; // nullptr: unset
+        bool colour;
+    } cases[] = {{nullptr, true}, {"", true}, {"1", false}, {"0", false}, {"no", false}};
+    for (const auto &c : cases) {
+        const std::string name = c.value == nullptr ? "unset" : std::string("\"") + c.value + "\"";
+        if (c.value == nullptr)
+            unsetenv("NO_COLOR");
+        else
+            setenv("NO_COLOR", c.value, 1);
+        TestTerminal term(20, 5);
+        ASSERT_TRUE(term.startScreen()) << name;
+        GraphicsManager &graphics = GraphicsManager::getInstance();
+        EXPECT_EQ(graphics.getPalette().isColourOn(), c.colour) << name;
+        for (int colour = 0; colour <= 7; colour++) {
+            graphics.drawCh(Position(colour, 1), 'x', colour);
+            EXPECT_EQ(TestTerminal::pairAt(colour, 1), c.colour ? colour : 0) << name << ", colour " << colour;
+            EXPECT_TRUE(TestTerminal::boldAt(colour, 1)) << name << ", colour " << colour;
+        }
+        EXPECT_EQ(graphics.drawString(Position(0, 2), "text", JUSTIFY_LEFT, 3), 0);
+        EXPECT_EQ(TestTerminal::pairAt(0, 2), c.colour ? 3 : 0) << name;
+        graphics.shutDown();
+    }
+    if (saved != nullptr)
+        setenv("NO_COLOR", previous.c_str(), 1);
+    else
+        unsetenv("NO_COLOR");
+}
+
 // Each refusal leaves the manager unstarted, so all of them run in one process.
 TEST(GraphicsStartUp, RefusesATerminalItCannotOpenAndSaysWhyOnStderr) {
     TempWorkDir dir;
