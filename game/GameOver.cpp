@@ -1,4 +1,5 @@
-// The GAME OVER banner: shown for 30 frames, then the game ends.
+// The GAME OVER banner: shown for 30 frames, then the game ends. Drawn on
+// top of the world, so that the walls falling on through it cannot cut it.
 #include "GameOver.h"
 
 #include "BestScore.h"
@@ -40,6 +41,7 @@ GameOver::GameOver() : countdown(kShownFrames), storedBest(-1), bestKept(false) 
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
     registerInterest("__step__");
+    setOverlay(true);
 }
 
 // Leaves a title behind, so that a world outliving this screen can start
@@ -61,7 +63,9 @@ void GameOver::step() {
     }
 }
 
-void GameOver::draw() {
+void GameOver::draw() {}
+
+void GameOver::drawOverlay() {
     GraphicsManager &graphics = GraphicsManager::getInstance();
     const Position centre = getPosition();
     const int rows = static_cast<int>(sizeof kBanner / sizeof kBanner[0]);

@@ -14,6 +14,8 @@ public:
 
     int eventHandler(Event *event) override;
     void draw() override;
+    // The banner and the final line, over whatever the world drew.
+    void drawOverlay() override;
     void step();
 
     int getCountdown() const;

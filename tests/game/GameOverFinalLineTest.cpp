@@ -76,6 +76,7 @@ TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
             static_cast<int>(full.length()) <= GetParam().columns ? full : full.substr(0, full.find("   "));
         for (int frame = 0; !GameManager::getInstance().getGameOver(); frame++) {
             WorldManager::getInstance().draw();
+            GameManager::getInstance().drawOverlays();
             if (GetParam().lineRow >= 0) {
                 ASSERT_EQ(shownOn(GetParam().lineRow), expected) << "frame " << frame;
                 const int x = GetParam().columns / 2 - static_cast<int>(expected.length()) / 2;
@@ -119,6 +120,7 @@ TEST_F(NarrowFinalLineTest, AScoreTooLongForTheRowIsLeftOutNotCut) {
         points->setScore(c.score);
         new GameOver;
         WorldManager::getInstance().draw();
+        GameManager::getInstance().drawOverlays();
         bool found = false;
         for (int y = 0; y < 24; y++) {
             const std::string row = TestTerminal::rowText(y);

@@ -1,5 +1,5 @@
 // The game-over screen: its thirty-frame countdown, its banner over the score
-// and the title it leaves behind.
+// and the walls, and the title it leaves behind.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "Points.h"
 #include "PlayScreenFixture.h"
 #include "TestTerminal.h"
+#include "Wall.h"
 #include "WorldManager.h"
 
 namespace {
@@ -55,12 +56,18 @@ TEST_F(GameOverTest, OtherEventsLeaveTheCountdownAlone) {
     EXPECT_EQ(over->getCountdown(), 30);
 }
 
-TEST_F(GameOverTest, BannerCoversTheScoreInRed) {
+// The walls that go on falling are made after the banner, so drawn after
+// it in the world: the banner must still be whole.
+TEST_F(GameOverTest, BannerCoversTheScoreAndTheWallsInRed) {
     Points *points = new Points;
     for (int i = 0; i < 30 * 7; i++)
         points->step();
     new GameOver;
+    for (int y = 9; y <= 15; y++)
+        for (const int x : {26, 53})
+            new Wall(Position(x, y), 2);
     WorldManager::getInstance().draw();
+    GameManager::getInstance().drawOverlays();
     for (int i = 0; i < 7; i++) {
         const int y = 9 + i;
         EXPECT_EQ(TestTerminal::rowText(y), std::string(" ") + kRows[i] + " ") << "row " << y;
