@@ -40,17 +40,18 @@ const PageLine kWidePage[] = {
     {TEXT, 1, kTextColour, "The character arrives ten seconds after p, thrown onto the left wall."},
     {BLANK, 2, 0, ""},
     {ENEMIES, 1, 0, ""},
+    {TEXT, 1, kTextColour, "star: a bouncer sweeps from side to side, a rounder goes round a rectangle"},
     {BLANK, 3, 0, ""},
     {TOKENS, 1, 0, ""},
     {BLANK, 2, 0, ""},
     {TEXT, 1, kTextColour, "left, right  leap to the other wall"},
     {TEXT, 2, kTextColour, "             towards the wall you are on: no leap, and the next one dives"},
-    {TEXT, 1, kTextColour, "up           the next leap goes higher"},
-    {TEXT, 1, kTextColour, "down         the next leap is a steep drop of about ten rows"},
+    {TEXT, 1, kTextColour, "up           then leap at once (within a tenth of a second): a higher leap"},
+    {TEXT, 1, kTextColour, "down         then leap at once: a steep drop of about ten rows"},
     {TEXT, 1, kTextColour, "z            only colours the character yellow: no double score"},
     {TEXT, 1, kTextColour, "x            shield: an enemy that touches you is destroyed"},
     {TEXT, 1, kTextColour, "c            super: hover, immune, then be launched away"},
-    {TEXT, 1, kTextColour, "v            no power (z x c v: only on a wall, up to ten seconds)"},
+    {TEXT, 1, kTextColour, "v            no power (z x c v: on a wall; a power lasts 1 to 10 seconds)"},
     {TEXT, 1, kTextColour, "p, q         pause and resume, quit"},
     {BLANK, 3, 0, ""},
     {TEXT, 1, kBackColour, "Any key returns to the title; q quits."},
@@ -64,14 +65,16 @@ const PageLine kNarrowPage[] = {
     {TEXT, 3, kTextColour, "The score counts the time survived."},
     {TEXT, 1, kTextColour, "You arrive ten seconds after p."},
     {ENEMIES, 1, 0, ""},
+    {TEXT, 3, kTextColour, "star: a bouncer sweeps, a rounder loops"},
     {TOKENS, 1, 0, ""},
     {BLANK, 3, 0, ""},
     {TEXT, 1, kTextColour, "arrows leap  up higher  down drop"},
+    {TEXT, 3, kTextColour, "up, down: just before the leap"},
     {TEXT, 1, kTextColour, "arrow at own wall: next leap dives"},
     {TEXT, 1, kTextColour, "z colour only  x shield  c super  v none"},
     {TEXT, 3, kTextColour, "x: touching enemies are destroyed"},
     {TEXT, 3, kTextColour, "c: hover immune, then be launched"},
-    {TEXT, 3, kTextColour, "z x c v: on a wall, up to ten seconds"},
+    {TEXT, 3, kTextColour, "z x c v: on a wall, for 1 to 10 s"},
     {TEXT, 1, kBackColour, "p pause, q quit; any key: title"},
 };
 
@@ -91,7 +94,7 @@ struct Exhibit {
 };
 
 const Exhibit kEnemies[] = {
-    {STAR, 1, 0, 4, "bouncer", "rounder"},
+    {STAR, 1, 0, 4, "star", ""},
     {BLOCK, 13, 0, 18, "block", ""},
     {BOX, 25, 0, 30, "wall box", ""},
 };

@@ -9,8 +9,8 @@ title_shown() { e2e_screen | grep -q 'Press P to Play, Press Q to Quit'; }
 figures_shown() {
     local screen
     screen=$(e2e_screen)
-    grep -qF -- '-X- bouncer  |\/| block  H  H wall box' <<<"$screen" \
-        && grep -qF ' |  rounder  |/\|         VVV' <<<"$screen" \
+    grep -qF -- '-X- star     |\/| block  H  H wall box' <<<"$screen" \
+        && grep -qF ' |           |/\|         VVV' <<<"$screen" \
         && grep -qF '|2| double score |X| shield  |S| super' <<<"$screen"
 }
 

@@ -62,7 +62,7 @@ struct Figure {
 };
 
 const Figure kFigures[] = {
-    {"bouncer", {{-3, 0, 'X', 1}, {-4, 0, '-', 1}, {-2, 0, '-', 1}, {-3, -1, '|', 1}, {-3, 1, '|', 1}}},
+    {"star", {{-3, 0, 'X', 1}, {-4, 0, '-', 1}, {-2, 0, '-', 1}, {-3, -1, '|', 1}, {-3, 1, '|', 1}}},
     {"block",
      {{-5, 0, '|', 1}, {-4, 0, '\\', 1}, {-3, 0, '/', 1}, {-2, 0, '|', 1}, {-5, 1, '|', 1}, {-4, 1, '/', 1},
       {-3, 1, '\\', 1}, {-2, 1, '|', 1}}},
@@ -86,7 +86,9 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
          {"VORKAN: how to play", "leap across the corridor", "arrives ten seconds after p",
           "only colours the character yellow", "steep drop of about ten rows",
           "towards the wall you are on: no leap, and the next one dives", "shield: an enemy that touches you",
-          "rounder", "Any key returns to the title; q quits."}},
+          "star: a bouncer sweeps from side to side, a rounder goes round a rectangle",
+          "then leap at once (within a tenth of a second): a higher leap", "a power lasts 1 to 10 seconds",
+          "Any key returns to the title; q quits."}},
         {120,
          40,
          {"VORKAN: how to play", "The score counts the time survived.", "arrives ten seconds after p",
@@ -95,9 +97,12 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
         {40,
          12,
          {"VORKAN: how to play", "Leap between the falling walls.", "You arrive ten seconds after p.",
-          "down drop", "next leap dives", "z colour only  x shield  c super  v none", "rounder",
+          "down drop", "next leap dives", "z colour only  x shield  c super  v none",
           "p pause, q quit; any key: title"}},
-        {40, 24, {"Enemies knock you off the wall.", "z x c v: on a wall, up to ten seconds"}},
+        {40,
+         24,
+         {"Enemies knock you off the wall.", "star: a bouncer sweeps, a rounder loops", "up, down: just before the leap",
+          "z x c v: on a wall, for 1 to 10 s"}},
     };
     for (const auto &s : sizes) {
         const std::string name = std::to_string(s.columns) + "x" + std::to_string(s.rows);
@@ -115,6 +120,32 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
             ASSERT_NE(-1, at.x) << name << ": " << f.name << " not named in\n" << screen;
             for (const FigureCell &c : f.cells)
                 expectCell(at.x + c.dx, at.y + c.dy, c.glyph, c.pair, name + ", " + f.name);
+        }
+        emptyWorld();
+    }
+}
+
+// The wide page needs exactly the room of its widest line: there it shows
+// with that line whole from the first column; one column less, the narrow
+// page.
+TEST_F(HowToPlayTest, TheWidePageShowsWholeAtExactlyItsWidthAndNotOneColumnLess) {
+    const std::string widest = "up           then leap at once (within a tenth of a second): a higher leap";
+    const int width = static_cast<int>(widest.length());
+    const struct {
+        int columns;
+        const char *shown;
+        const char *absent;
+    } cases[] = {{width, "Cling to the walls", "Leap between the falling walls."},
+                 {width - 1, "Leap between the falling walls.", "Cling to the walls"}};
+    for (const auto &c : cases) {
+        useScreen(c.columns, 30);
+        new HowToPlay;
+        WorldManager::getInstance().draw();
+        const std::string screen = screenText(30);
+        EXPECT_NE(find(c.shown, 30).x, -1) << c.columns << " columns:\n" << screen;
+        EXPECT_EQ(find(c.absent, 30).x, -1) << c.columns << " columns:\n" << screen;
+        if (c.columns == width) {
+            EXPECT_EQ(find(widest, 30).x, 0) << screen;
         }
         emptyWorld();
     }
