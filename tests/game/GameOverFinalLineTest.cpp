@@ -47,7 +47,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FinalLineTest,
-                         ::testing::Values(Layout{80, 24, 16}, Layout{120, 40, 24}, Layout{40, 12, 10},
+                         // 26 and 25: exactly as wide as the longest line and the next.
+                         ::testing::Values(Layout{80, 24, 16}, Layout{26, 24, 16}, Layout{25, 24, 16},
+                                           Layout{120, 40, 24}, Layout{40, 12, 10},
                                            Layout{80, 11, 9}, Layout{80, 8, 0}, Layout{80, 7, -1}),
                          [](const ::testing::TestParamInfo<Layout> &info) {
                              return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);

@@ -112,20 +112,23 @@ TEST_P(PointsLayoutTest, PowerLineNamesProtectionAndDoublingWithTheirSeconds) {
         int timer;
         bool doubling;
         const char *words;
+        // What a screen too narrow for the words shows, if it has room.
+        const char *alone;
         int firstColour;
     };
     // The shield lasts 310 - timer steps, super 300 - timer; the double rate
     // has 300 steps from the one that begins it.
     const Case cases[] = {
-        {POWER_NONE, 0, false, "", 0},
-        {POWER_DOUBLE_SCORE, 0, false, "", 0},
-        {POWER_SHIELD, 100, false, "SHIELD 7", 2},
-        {POWER_SHIELD, 280, false, "SHIELD 1", 2},
-        {POWER_SHIELD, 279, false, "SHIELD 2", 2},
-        {POWER_SUPER, 180, false, "SUPER 4", 5},
-        {POWER_NONE, 0, true, "SCORE x2 10", 3},
-        {POWER_DOUBLE_SCORE, 0, true, "SCORE x2 10", 3},
-        {POWER_SHIELD, 100, true, "SHIELD 7  SCORE x2 10", 2},
+        {POWER_NONE, 0, false, "", "", 0},
+        {POWER_DOUBLE_SCORE, 0, false, "", "", 0},
+        {POWER_SHIELD, 100, false, "SHIELD 7", "", 2},
+        {POWER_SHIELD, 280, false, "SHIELD 1", "", 2},
+        {POWER_SHIELD, 279, false, "SHIELD 2", "", 2},
+        {POWER_SUPER, 180, false, "SUPER 4", "", 5},
+        {POWER_NONE, 0, true, "SCORE x2 10", "", 3},
+        {POWER_DOUBLE_SCORE, 0, true, "SCORE x2 10", "", 3},
+        {POWER_SHIELD, 100, true, "SHIELD 7  SCORE x2 10", "SHIELD 7", 2},
+        {POWER_SUPER, 180, true, "SUPER 4  SCORE x2 10", "SUPER 4", 5},
     };
     Character *player = new Character;
     for (const Case &c : cases) {
@@ -140,13 +143,13 @@ TEST_P(PointsLayoutTest, PowerLineNamesProtectionAndDoublingWithTheirSeconds) {
         extent(row, first, last);
         const std::string shown = first < 0 ? "" : row.substr(first, last - first + 1);
         const std::string words = c.words;
-        const bool room = rightWall() + 1 + static_cast<int>(words.length()) <= columns() - 1;
-        if (room) {
-            EXPECT_EQ(shown, words) << "power " << c.power << ", timer " << c.timer;
-        } else {
-            // Narrow: the protection alone, or nothing where even that has no room.
-            EXPECT_EQ(words.compare(0, shown.length(), shown), 0) << "'" << shown << "' of '" << words << "'";
-        }
+        const std::string alone = c.alone;
+        const int room = columns() - 2 - rightWall();
+        // Narrow: the protection alone, or nothing where even that has no room.
+        const std::string expected = static_cast<int>(words.length()) <= room   ? words
+                                     : static_cast<int>(alone.length()) <= room ? alone
+                                                                                : "";
+        EXPECT_EQ(shown, expected) << "power " << c.power << ", timer " << c.timer;
         if (first >= 0) {
             EXPECT_GE(first, rightWall() + 1) << words;
             EXPECT_LE(last, columns() - 2) << words;

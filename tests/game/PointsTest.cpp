@@ -84,6 +84,35 @@ TEST_F(PointsTest, DoubleRateLastsThreeHundredFramesAndShowsYellow) {
     EXPECT_EQ(points->getScore(), 20);
 }
 
+// Every second of the double rate is shown for 30 frames, counting down to
+// "SCORE x2 1" for its last 30, never "SCORE x2 0"; the frame after its
+// end shows no power line.
+TEST_F(PointsTest, ThePowerLineCountsTheDoubleRateDownToItsLastSecond) {
+    GameManager &game = GameManager::getInstance();
+    Points *points = new Points;
+    game.setGameStep(15);
+    int framesOfSecond[11] = {};
+    int frames = 0;
+    std::string last;
+    for (steps(points, 1); game.getGameStep() == 15 && frames < 400; steps(points, 1), frames++) {
+        WorldManager::getInstance().draw();
+        const std::string row = TestTerminal::rowText(11);
+        GraphicsManager::getInstance().swapBuffers();
+        const size_t at = row.find("SCORE x2 ");
+        ASSERT_NE(at, std::string::npos) << "frame " << frames << ": '" << row << "'";
+        const int second = std::stoi(row.substr(at + 9));
+        ASSERT_TRUE(second >= 1 && second <= 10) << "frame " << frames << ": '" << row << "'";
+        framesOfSecond[second]++;
+        last = row.substr(at, row.find_last_not_of(' ') - at + 1);
+    }
+    EXPECT_EQ(frames, 300);
+    for (int second = 1; second <= 10; second++)
+        EXPECT_EQ(framesOfSecond[second], 30) << "second " << second;
+    EXPECT_EQ(last, "SCORE x2 1");
+    WorldManager::getInstance().draw();
+    EXPECT_EQ(TestTerminal::rowText(11).find_first_not_of(' '), std::string::npos) << TestTerminal::rowText(11);
+}
+
 TEST_F(PointsTest, OnlyTheStepCounts) {
     Points *points = new Points;
     Event other;
