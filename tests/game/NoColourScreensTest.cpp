@@ -117,6 +117,8 @@ TEST_F(NoColourScreensTest, EveryScreenIsBoldWithoutAColourPairInAnyCell) {
              points->step();
              Character *player = new Character;
              player->setPower(POWER_SHIELD);
+             // Its kind is a random pick: with this seed, the shield's "X".
+             srandom(1);
              (new PowerUp)->setPosition(Position(40, 6));
              // Above the screen: the marker stands in for it.
              player->setPosition(Position(30, -12));
