@@ -166,7 +166,8 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     // exactly as waddch would render it against the plain blank background:
     // one call instead of setting and clearing the colour around the write.
     // Anything else is left to waddch, which also expands control characters.
-    const chtype cell = static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(palette.pairFor(colour));
+    const chtype cell =
+        static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(palette.pairFor(colour));
     const chtype background = getbkgd(buffer);
     if (oneCell && (background == 0 || background == ' '))
         mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);

@@ -150,8 +150,8 @@ void Points::drawPowerLine(int centre, int horizontal) const {
     if (count == 0)
         return;
     // Both parts, or the first alone.
-    const std::string forms[] = {count == 2 ? parts[0].text + std::string(kPartGap, ' ') + parts[1].text : parts[0].text,
-                                 parts[0].text};
+    const std::string both = count == 2 ? parts[0].text + std::string(kPartGap, ' ') + parts[1].text : parts[0].text;
+    const std::string forms[] = {both, parts[0].text};
     const int chosen = TextFit::firstFitting(forms, count, roomRightOfWall(horizontal));
     if (chosen < 0)
         return;

@@ -56,8 +56,11 @@ TEST_F(GameStartBestScoreTest, BestAndKeyLinesTakeOnlyTheRowsBelowTheBlankUnderT
         {80, 16, true, 15, -1, kKeys80},    {80, 16, false, -1, 15, kKeys80},   {80, 15, true, 14, -1, kKeys80},
         {80, 15, false, -1, 14, kKeys80},   {80, 14, true, -1, -1, kKeys80},    {40, 24, true, 19, 23, kKeys40},
         {120, 40, true, 27, 39, kKeysWide}, {100, 30, false, -1, 29, kKeysWide}, {99, 30, false, -1, 29, kKeys80},
-        {78, 24, false, -1, 23, kKeys80},   {77, 24, false, -1, 23, "arrows leap  x shield  c super  v none  p pause  q quit  h help"},
-        {40, 12, true, -1, -1, kKeys40},    {36, 24, false, -1, 23, kKeys40},   {35, 24, false, -1, 23, "arrows leap  q quit  h help"},
+        {78, 24, false, -1, 23, kKeys80},
+        {77, 24, false, -1, 23, "arrows leap  x shield  c super  v none  p pause  q quit  h help"},
+        {40, 12, true, -1, -1, kKeys40},
+        {36, 24, false, -1, 23, kKeys40},
+        {35, 24, false, -1, 23, "arrows leap  q quit  h help"},
         {57, 24, false, -1, 23, "arrows leap  x shield  c super  p pause  q quit  h help"},
         {11, 24, false, -1, 23, "arrows leap"}, {10, 24, false, -1, -1, ""},
     };
@@ -104,7 +107,8 @@ TEST(GameStartKeyLine, NarrowerScreensDropKeysWholeAndTheArrowsLast) {
     for (int columns = 199; columns >= 0; columns--) {
         const std::string line = GameStart::keyLineFor(columns);
         EXPECT_LE(static_cast<int>(line.length()), columns) << "at " << columns << ": '" << line << "'";
-        EXPECT_EQ(line.empty(), columns < static_cast<int>(arrows.length())) << "at " << columns << ": '" << line << "'";
+        EXPECT_EQ(line.empty(), columns < static_cast<int>(arrows.length()))
+            << "at " << columns << ": '" << line << "'";
         if (!line.empty()) {
             EXPECT_EQ(line.compare(0, arrows.length(), arrows), 0) << "at " << columns << ": '" << line << "'";
         }

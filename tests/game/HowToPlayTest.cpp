@@ -101,8 +101,8 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
           "p pause, q quit; any key: title"}},
         {40,
          24,
-         {"Enemies knock you off the wall.", "star: a bouncer sweeps, a rounder loops", "up, down: just before the leap",
-          "z x c v: on a wall, for 1 to 10 s"}},
+         {"Enemies knock you off the wall.", "star: a bouncer sweeps, a rounder loops",
+          "up, down: just before the leap", "z x c v: on a wall, for 1 to 10 s"}},
     };
     for (const auto &s : sizes) {
         const std::string name = std::to_string(s.columns) + "x" + std::to_string(s.rows);
