@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench install deb man-check fresh-check clean
+.PHONY: play test build deps configure sanitize fuzz soak bench install uninstall deb man-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -71,8 +71,14 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Removes what install put under the same PREFIX and DESTDIR.
+uninstall: build
+	scripts/uninstall $(BUILD) $(PREFIX) "$(DESTDIR)"
+
 # A Debian package in build-deb/: the game in /usr/games, linked against the
-# system's C++ library, dependencies found by dpkg-shlibdeps.
+# system's C++ library, dependencies found by dpkg-shlibdeps; the same bytes
+# from any checkout at any time (the time stamps are debian/changelog's date
+# unless SOURCE_DATE_EPOCH is set). The source package: dpkg-buildpackage.
 DEB_BUILD ?= build-deb
 
 deb:
