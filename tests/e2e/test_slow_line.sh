@@ -1,8 +1,8 @@
 #!/bin/bash
 # On a slow line (960 and 3840 bytes a second, through a relay that stops
 # the game's output while its few bytes are sent) the game never waits on
-# the line: it keeps 30 frames a second, a key shows on the screen within
-# about a second, and q ends it at once. The bounds leave a busy machine
+# the line: it is not found inside a write, keeps its 30 frames a second, a
+# key shows on the screen within about a second, and q ends it at once. The bounds leave a busy machine
 # room: before, a key took many seconds and a write blocked for as long.
 source "$(dirname "$0")/lib.sh" "$1"
 RELAY=$(readlink -f "$2")
@@ -26,23 +26,40 @@ ms_until() {
     echo $(($(now_ms) - start))
 }
 
+# in_write_samples: of 100 looks at the game in play, 20 ms apart, how many
+# found it inside a write: never, if it does not wait on the line.
+in_write_samples() {
+    local pid call rest i n=0
+    pid=$(cat "$E2E_DIR/game-pid")
+    for ((i = 0; i < 100; i++)); do
+        read -r call rest <"/proc/$pid/syscall" 2>/dev/null
+        [ "$call" = 1 ] && n=$((n + 1))
+        sleep 0.02
+    done
+    echo "$n"
+}
+
 paused() { e2e_screen | grep -q "PAUSED"; }
 resumed() { ! paused; }
 
-# frames_a_second: over the whole seconds of the log, the first and last
-# (cut) left out; a second without a frame counts as none.
+# frames_a_second: over the whole seconds of the log before the pause (a
+# paused frame updates nothing), the first and the pause's own left out; a
+# second without a frame counts as none.
 frames_a_second() {
-    e2e_log | awk '/^Message: update member / {
-            t = substr($0, index($0, "LOG_TIME:") + 9)
-            split(t, hms, ":")
-            s = hms[1] * 3600 + hms[2] * 60 + hms[3]
+    e2e_log | awk '
+        function second(record) {
+            split(substr(record, index(record, "LOG_TIME:") + 9), hms, ":")
+            return hms[1] * 3600 + hms[2] * 60 + hms[3]
+        }
+        /^Message: Game paused/ { pause = second($0); exit }
+        /^Message: update member / {
+            s = second($0)
             if (first == "") first = s
-            last = s
             count[s]++
         }
         END {
-            for (s = first + 1; s < last; s++) total += count[s]
-            if (last - first < 3) print 0; else printf "%d\n", total / (last - first - 1)
+            for (s = first + 1; s < pause; s++) total += count[s]
+            if (pause - first < 3) print 0; else printf "%d\n", total / (pause - first - 1)
         }'
 }
 
@@ -52,7 +69,8 @@ for rate in 960 3840; do
     e2e_wait_for "Press P to Play" 20
     e2e_keys p
     e2e_wait_for "SCORE" 20
-    sleep 2
+    writing=$(in_write_samples)
+    ((writing <= 1)) || e2e_fail "at $rate B/s the game was inside a write at $writing of 100 looks"
     e2e_keys p
     shown=$(ms_until paused)
     ((shown <= 2500)) || e2e_fail "at $rate B/s the pause showed ${shown} ms after p"
@@ -66,8 +84,8 @@ for rate in 960 3840; do
     E2E_TIMEOUT=20 e2e_wait_until test -f "$E2E_DIR/exit-status"
     e2e_expect_exit 0 5
     fps=$(frames_a_second)
-    ((fps >= 27 && fps <= 31)) || e2e_fail "at $rate B/s the game made $fps frames a second"
-    echo "at $rate B/s: pause shown after ${shown} ms, play again after ${back} ms, q ended the game after ${gone} ms, $fps frames a second"
+    ((fps >= 28 && fps <= 31)) || e2e_fail "at $rate B/s the game made $fps frames a second"
+    echo "at $rate B/s: inside a write at $writing of 100 looks, pause shown after ${shown} ms, play again after ${back} ms, q ended the game after ${gone} ms, $fps frames a second"
     e2e_stop
 done
 
