@@ -13,6 +13,9 @@ exec "$RELAY" "\$RATE" game-pid "$E2E_BIN"
 SCRIPT
 chmod +x "$E2E_DIR/slow-game"
 E2E_BIN=$E2E_DIR/slow-game
+# The game leads a session of its own on the relay's terminal, out of reach
+# of the ending of the pane's session.
+trap 'kill -KILL "$(cat "$E2E_DIR/game-pid" 2>/dev/null)" 2>/dev/null; e2e_cleanup' EXIT
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 game_gone() { ! kill -0 "$(cat "$E2E_DIR/game-pid")" 2>/dev/null; }
