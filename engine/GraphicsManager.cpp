@@ -177,8 +177,11 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
-    SignalWatcher::releaseTerminal();
+    // Leaving the screen writes to the line too.
+    SignalWatcher::beginRefresh();
     endwin();
+    SignalWatcher::endRefresh();
+    SignalWatcher::releaseTerminal();
     graphicsStarted = false;
     freeScreen();
 }

@@ -154,6 +154,18 @@ void dieBy(int number) {
     _exit(128 + number);
 }
 
+// Also called outside a handler, so it may run twice for one refresh;
+// that changes nothing.
+void freeLineForTheEnd() {
+    if (heldFd < 0)
+        return;
+    freeLine(heldFd);
+    blockedRefresh = refreshCount;
+    clock_gettime(CLOCK_MONOTONIC, &blockedSince);
+    // Comes back to look, should nobody else send a signal.
+    alarm(1);
+}
+
 long nsSince(const timespec &start) {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -197,13 +209,8 @@ void SignalWatcher::install() {
 void SignalWatcher::onEnding(int number) {
     if (endingCaught == 0) {
         endingCaught = number;
-        if (refreshing != 0 && heldFd >= 0) {
-            freeLine(heldFd);
-            blockedRefresh = refreshCount;
-            clock_gettime(CLOCK_MONOTONIC, &blockedSince);
-            // Comes back to look, should nobody else send a signal.
-            alarm(1);
-        }
+        if (refreshing != 0)
+            freeLineForTheEnd();
         return;
     }
     if (refreshing != 0 && blockedRefresh == refreshCount && nsSince(blockedSince) >= kBlockedNs) {
@@ -251,9 +258,11 @@ void SignalWatcher::suspend() {
     const bool wasLive = screenLive();
     const int fd = heldFd;
     if (wasLive) {
-        heldFd = -1;
         def_prog_mode();
+        beginRefresh();
         endwin();
+        endRefresh();
+        heldFd = -1;
     }
     setHandler(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
@@ -299,6 +308,9 @@ void SignalWatcher::beginRefresh() {
     // Only ever compared for equality, so it may wrap, but never overflow.
     refreshCount = (refreshCount + 1) & 0x3fffffff;
     refreshing = 1;
+    // Caught before: what the line still holds would only delay the end.
+    if (endingCaught != 0)
+        freeLineForTheEnd();
 }
 
 void SignalWatcher::endRefresh() {

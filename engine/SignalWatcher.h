@@ -46,11 +46,12 @@ public:
     static void holdTerminal(int fd, const termios &modes, const char *leave);
     static void releaseTerminal();
 
-    // Around each refresh. An ending signal during one discards the output
-    // still queued and restarts a stopped line, so a write that blocked
-    // completes and the shut-down follows; if the same refresh still has
-    // not returned a second later, the terminal is given back from the
-    // handler and the process ends with that signal.
+    // Around each refresh, and each leaving of the screen. An ending signal
+    // during one (or caught before it) discards the output still queued and
+    // restarts a stopped line, so a write that blocked completes and the
+    // shut-down follows; if the same refresh still has not returned a
+    // second later, the terminal is given back from the handler and the
+    // process ends with that signal.
     static void beginRefresh();
     static void endRefresh();
 

@@ -258,11 +258,13 @@ TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
     const struct {
         const char *line;
         bool stopped;
+        bool caughtBefore;
         size_t bytes;
         bool shutDownRuns;
     } cases[] = {
-        {"stopped by flow control", true, 1000, true},
-        {"never read, more than it can ever hold", false, 1 << 20, false},
+        {"stopped by flow control", true, false, 1000, true},
+        {"stopped, the signal caught before the refresh began", true, true, 1000, true},
+        {"never read, more than it can ever hold", false, false, 1 << 20, false},
     };
     for (const auto &line : cases) {
         HeldTerminal terminal;
@@ -278,8 +280,11 @@ TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
                 if (line.stopped)
                     tcflow(terminal.slave, TCOOFF);
                 const std::string frame(line.bytes, 'x');
+                if (line.caughtBefore)
+                    raise(SIGTERM);
                 SignalWatcher::beginRefresh();
-                signalSelfSoon(SIGTERM);
+                if (!line.caughtBefore)
+                    signalSelfSoon(SIGTERM);
                 size_t done = 0;
                 while (done < frame.size()) {
                     const ssize_t wrote = write(terminal.slave, frame.data() + done, frame.size() - done);
