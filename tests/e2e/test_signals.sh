@@ -32,7 +32,7 @@ expect_clean_end() {
 # start_in PHASE: the game on its title screen, or in play.
 start_in() {
     rm -rf "$XDG_STATE_HOME"
-    e2e_start 80 24
+    e2e_start 80 24 ${2:+"$2"}
     e2e_wait_for "Press P to Play" 15
     if [ "$1" = play ]; then
         e2e_keys p
@@ -122,10 +122,12 @@ expect_clean_end "^C and ^\\ pasted in play" $((128 + $(kill -l INT))) play
 e2e_stop
 
 # A crash, raised by a fault or sent: the terminal gets its modes back and
-# the shell its own screen, and the game dies of the signal.
+# the shell its own screen, and the game dies of the signal. A sanitizer's
+# handlers, in a sanitized build, would end it their own way instead.
+no_sanitizer_handlers="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
 for case in "SEGV play" "BUS title" "FPE play" "ILL title" "ABRT play" "TRAP title" "SYS play"; do
     read -r name phase <<<"$case"
-    start_in "$phase"
+    start_in "$phase" "$no_sanitizer_handlers"
     kill "-$name" "$(e2e_pid)"
     e2e_expect_exit $((128 + $(kill -l "$name"))) 15
     grep -qw -- 'icanon' "$E2E_DIR/stty-after" || e2e_fail "SIG$name in $phase: no terminal modes recorded"
