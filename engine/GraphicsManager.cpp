@@ -21,24 +21,25 @@ namespace {
 // about two frames of play at 80x24.
 const int kFrameBytes = 256;
 
+// tigetstr answers (char *) -1 for a name that is no string capability.
+bool present(const char *capability) { return capability != nullptr && capability != reinterpret_cast<char *>(-1); }
+
 // What endwin would send, captured while terminfo may still be asked: the
 // cursor to the last row, plain attributes, the cursor shown, the keypad
 // and mouse back to normal, the alternate screen left.
 std::string leaveSequence() {
     std::string leave;
     const auto add = [&leave](const char *sequence) {
-        if (sequence != nullptr && sequence != reinterpret_cast<char *>(-1))
+        if (present(sequence))
             leave += sequence;
     };
-    const char *move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char *>(-1))
-        add(tiparm(move, LINES - 1, 0));
+    if (present(tigetstr("cup")))
+        add(tiparm(tigetstr("cup"), LINES - 1, 0));
     for (const char *name : {"sgr0", "cnorm", "rmkx"})
         add(tigetstr(name));
-    const char *mouse = tigetstr("XM");
-    if (mouse != nullptr && mouse != reinterpret_cast<char *>(-1))
-        add(tiparm(mouse, 0));
-    else if (tigetstr("kmous") != nullptr && tigetstr("kmous") != reinterpret_cast<char *>(-1))
+    if (present(tigetstr("XM")))
+        add(tiparm(tigetstr("XM"), 0));
+    else if (present(tigetstr("kmous")))
         add("\033[?1000l");
     add(tigetstr("rmcup"));
     return leave;
@@ -73,8 +74,7 @@ void GraphicsManager::setTerminal(FILE *output, FILE *input) {
 // frame would scroll past; it is given back and refused.
 bool GraphicsManager::canAddressCursor() {
     set_term(screen);
-    const char *move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char *>(-1))
+    if (present(tigetstr("cup")))
         return true;
     endwin();
     delscreen(screen);
