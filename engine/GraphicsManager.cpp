@@ -5,14 +5,46 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
+
+#include "SignalWatcher.h"
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
       inputStream(stdin) {}
 
 namespace {
+
+// More than this still queued for the line and the frame's refresh waits:
+// about two frames of play at 80x24.
+const int kFrameBytes = 256;
+
+// tigetstr answers (char *) -1 for a name that is no string capability.
+bool present(const char *capability) { return capability != nullptr && capability != reinterpret_cast<char *>(-1); }
+
+// What endwin would send, captured while terminfo may still be asked: the
+// cursor to the last row, plain attributes, the cursor shown, the keypad
+// and mouse back to normal, the alternate screen left.
+std::string leaveSequence() {
+    std::string leave;
+    const auto add = [&leave](const char *sequence) {
+        if (present(sequence))
+            leave += sequence;
+    };
+    if (present(tigetstr("cup")))
+        add(tiparm(tigetstr("cup"), LINES - 1, 0));
+    for (const char *name : {"sgr0", "cnorm", "rmkx"})
+        add(tigetstr(name));
+    if (present(tigetstr("XM")))
+        add(tiparm(tigetstr("XM"), 0));
+    else if (present(tigetstr("kmous")))
+        add("\033[?1000l");
+    add(tigetstr("rmcup"));
+    return leave;
+}
 
 bool sameCell(const cchar_t &a, const cchar_t &b) {
     wchar_t textA[CCHARW_MAX + 1] = {};
@@ -43,8 +75,7 @@ void GraphicsManager::setTerminal(FILE *output, FILE *input) {
 // frame would scroll past; it is given back and refused.
 bool GraphicsManager::canAddressCursor() {
     set_term(screen);
-    const char *move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char *>(-1))
+    if (present(tigetstr("cup")))
         return true;
     endwin();
     delscreen(screen);
@@ -57,6 +88,8 @@ bool GraphicsManager::canAddressCursor() {
 int GraphicsManager::openScreen() {
     const char *term = getenv("TERM");
     const char *why = nullptr;
+    termios shellModes = {};
+    tcgetattr(fileno(outputStream), &shellModes);
     if (term == nullptr || term[0] == '\0')
         why = "TERM is not set";
     else if (!isatty(fileno(outputStream)) || !isatty(fileno(inputStream)))
@@ -84,7 +117,28 @@ int GraphicsManager::openScreen() {
     // Without this every refresh polls the keyboard several times to give way
     // to typed keys; the game reads one key a frame and draws every frame whole.
     typeahead(-1);
+    takeFlowControl();
+    holdTerminal(shellModes);
     return 0;
+}
+
+// With flow control on, a Ctrl-S would stop the output and the game would
+// block in its next write; the key is read as any other instead. The
+// program mode keeps it off across a stop; endwin gives the shell's back.
+void GraphicsManager::takeFlowControl() {
+    const int fd = fileno(outputStream);
+    termios modes;
+    if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) == 0)
+        return;
+    modes.c_iflag &= ~IXON;
+    if (tcsetattr(fd, TCSANOW, &modes) == 0)
+        def_prog_mode();
+}
+
+// For a crash, or an end that cannot wait, to give the terminal back from
+// a signal handler, where ncurses may not be called.
+void GraphicsManager::holdTerminal(const termios &shellModes) {
+    SignalWatcher::holdTerminal(fileno(outputStream), shellModes, leaveSequence().c_str());
 }
 
 int GraphicsManager::startUp() {
@@ -123,7 +177,11 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
+    // Leaving the screen writes to the line too.
+    SignalWatcher::beginRefresh();
     endwin();
+    SignalWatcher::endRefresh();
+    SignalWatcher::releaseTerminal();
     graphicsStarted = false;
     freeScreen();
 }
@@ -131,6 +189,7 @@ void GraphicsManager::shutDown() {
 // Drawing after the shut-down (the rest of the frame in which the game ended)
 // meets a null window, which ncurses refuses.
 void GraphicsManager::freeScreen() {
+    SignalWatcher::releaseTerminal();
     if (buffer != nullptr)
         delwin(buffer);
     buffer = nullptr;
@@ -202,13 +261,39 @@ bool GraphicsManager::isOneCell(char ch) { return ch >= ' ' && ch <= '~'; }
 // it drew.
 int GraphicsManager::swapBuffers() {
     // The refresh does a pending repaint and forgets that it was pending.
-    if (is_cleared(curscr) || is_cleared(buffer))
+    if (is_cleared(curscr) || is_cleared(buffer) || is_cleared(newscr))
         drawnCells.invalidate(DrawnCells::REPAINT_PENDING);
-    const int refreshResult = wrefresh(buffer);
+    const int refreshResult = refreshScreen();
     const int eraseResult = eraseBuffer();
     if (refreshResult < 0 || eraseResult < 0)
         return -1;
     return 0;
+}
+
+// The buffer always goes to ncurses' picture of the screen, so a frame the
+// line cannot take yet is not lost: the next refresh sends the combined
+// change. A game that is ending sends nothing more.
+int GraphicsManager::refreshScreen() {
+    if (wnoutrefresh(buffer) == ERR)
+        return ERR;
+    SignalWatcher::beginRefresh();
+    int result = OK;
+    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged())
+        result = doupdate();
+    SignalWatcher::endRefresh();
+    return result;
+}
+
+// A real line counts what it still holds; a pseudo-terminal says nothing
+// of that, only whether it takes more at all (flow control, or a reader
+// far behind). A descriptor that is no terminal is never backlogged.
+bool GraphicsManager::lineBacklogged() const {
+    const int fd = fileno(outputStream);
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > kFrameBytes)
+        return true;
+    pollfd line = {fd, POLLOUT, 0};
+    return poll(&line, 1, 0) == 0;
 }
 
 // Leaves the buffer exactly as werase would. Writing the background back into

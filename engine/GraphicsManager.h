@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <curses.h>
+#include <termios.h>
 
 #include "DrawnCells.h"
 #include "Manager.h"
@@ -60,6 +61,10 @@ private:
     GraphicsManager &operator=(const GraphicsManager &) = delete;
 
     int openScreen();
+    void takeFlowControl();
+    void holdTerminal(const termios &shellModes);
+    int refreshScreen();
+    bool lineBacklogged() const;
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
     void freeScreen();

@@ -1,17 +1,22 @@
 // The process's signals. Handlers only note what arrived; the main loop acts
-// on it between frames, where ncurses and the log may safely be used.
+// on it between frames, where ncurses and the log may safely be used. Only a
+// crash, or an end that a blocked write would hold up, gives the terminal
+// back from inside a handler.
 #ifndef QUILLMERE_SIGNALWATCHER_H
 #define QUILLMERE_SIGNALWATCHER_H
+
+#include <termios.h>
 
 class SignalWatcher {
 public:
     // Takes over every signal whose default would end the game with the
-    // terminal raw: interrupt, termination, hang-up, quit, the user, alarm
-    // and real-time signals end it cleanly, a broken pipe and an exceeded
-    // file size are ignored (the write fails instead); stop and continue
-    // leave and repaint the screen. Must run before the screen opens:
-    // ncurses installs its own handlers only where the disposition is
-    // still the default.
+    // terminal raw: interrupt, termination, hang-up, quit, the user, alarm,
+    // profiling, power, stack-fault, CPU-limit and real-time signals end it
+    // cleanly; a broken pipe, an exceeded file size and I/O-possible are
+    // ignored; stop and continue leave and repaint the screen; a crash gives
+    // the terminal back and dies as it would have. Must run before the
+    // screen opens: ncurses installs its own handlers only where the
+    // disposition is still the default.
     static void install();
 
     // The terminating signal caught first, 0 while none has arrived. Any
@@ -33,6 +38,22 @@ public:
 
     // Forgets every signal caught so far; the handlers stay installed.
     static void reset();
+
+    // The terminal the screen holds, for a handler to give back: its output
+    // descriptor, its modes from before the screen opened, and the bytes
+    // that leave the screen (attributes, cursor, keypad, mouse, alternate
+    // screen). Copied; a leave string too long to keep is cut.
+    static void holdTerminal(int fd, const termios &modes, const char *leave);
+    static void releaseTerminal();
+
+    // Around each refresh, and each leaving of the screen. An ending signal
+    // during one (or caught before it) discards the output still queued and
+    // restarts a stopped line, so a write that blocked completes and the
+    // shut-down follows; if the same refresh still has not returned a
+    // second later, the terminal is given back from the handler and the
+    // process ends with that signal.
+    static void beginRefresh();
+    static void endRefresh();
 
 private:
     static void onEnding(int signal);

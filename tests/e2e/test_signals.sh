@@ -32,7 +32,7 @@ expect_clean_end() {
 # start_in PHASE: the game on its title screen, or in play.
 start_in() {
     rm -rf "$XDG_STATE_HOME"
-    e2e_start 80 24
+    e2e_start 80 24 ${2:+"$2"}
     e2e_wait_for "Press P to Play" 15
     if [ "$1" = play ]; then
         e2e_keys p
@@ -42,7 +42,8 @@ start_in() {
 
 # Each signal once on the title screen and once in play; Ctrl-C is typed.
 for case in "INT title C-c" "TERM title" "HUP title" "INT play C-c" "TERM play" "HUP play" "QUIT play" \
-    "USR1 play" "USR2 title" "ALRM play" "VTALRM title" "RTMIN play" "RTMAX title"; do
+    "USR1 play" "USR2 title" "ALRM play" "VTALRM title" "PROF title" "PWR play" "STKFLT title" "XCPU play" \
+    "RTMIN play" "RTMAX title"; do
     read -r name phase key <<<"$case"
     number=$(kill -l "$name")
     start_in "$phase"
@@ -120,14 +121,34 @@ e2e_keys C-c 'C-\'
 expect_clean_end "^C and ^\\ pasted in play" $((128 + $(kill -l INT))) play
 e2e_stop
 
-# A failed write fails as a write; the game goes on and still quits with "q".
+# A crash, raised by a fault or sent: the terminal gets its modes back and
+# the shell its own screen, and the game dies of the signal. A sanitizer's
+# handlers, in a sanitized build, would end it their own way instead.
+no_sanitizer_handlers="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
+for case in "SEGV play" "BUS title" "FPE play" "ILL title" "ABRT play" "TRAP title" "SYS play"; do
+    read -r name phase <<<"$case"
+    start_in "$phase" "$no_sanitizer_handlers"
+    kill "-$name" "$(e2e_pid)"
+    e2e_expect_exit $((128 + $(kill -l "$name"))) 15
+    grep -qw -- 'icanon' "$E2E_DIR/stty-after" || e2e_fail "SIG$name in $phase: no terminal modes recorded"
+    grep -qw -- '-icanon' "$E2E_DIR/stty-after" && e2e_fail "SIG$name in $phase: the terminal was left without line mode"
+    grep -qw -- '-echo' "$E2E_DIR/stty-after" && e2e_fail "SIG$name in $phase: the terminal was left without echo"
+    e2e_screen | grep -qE "Press P to Play|SCORE" && e2e_fail "SIG$name in $phase: the game's screen was left up"
+    e2e_stop
+done
+
+# A failed write fails as a write, and I/O-possible is no request to stop;
+# the game goes on and still quits with "q".
 start_in play
-for name in PIPE XFSZ; do
+for name in PIPE XFSZ IO; do
     kill "-$name" "$(e2e_pid)"
 done
 e2e_keys q
 e2e_expect_exit 0 15
 e2e_stop
+
+# modes_in_play: the terminal's modes, read from outside while the game holds it.
+modes_in_play() { stty -a <"$(e2e_tmux display -p -t e2e '#{pane_tty}')"; }
 
 # A stop needs a job-control shell: in the pane's own process group the kernel
 # would discard it. Shells restore their own terminal modes when a job stops,
@@ -171,6 +192,7 @@ game_pid() { cat "$E2E_DIR/game-pid"; }
 game_started() { [ -s "$E2E_DIR/game-pid" ]; }
 stopped() { [ -e "$E2E_DIR/stty-stopped" ]; }
 title_back() { [ "$(e2e_screen)" = "$before" ]; }
+repainted() { e2e_screen | grep -q "SCORE" && ! e2e_screen | grep -q "typed while stopped again"; }
 
 e2e_start 80 24 GAME="$GAME_BIN"
 e2e_wait_for "Press P to Play" 15
@@ -194,12 +216,20 @@ touch "$E2E_DIR/resume"
 E2E_TIMEOUT=15 e2e_wait_until title_back
 e2e_keys p
 e2e_wait_for "SCORE" 15
-# A second stop in play, resumed the same way; the game still takes keys.
+modes_in_play | grep -qw -- '-ixon' || e2e_fail "in play after a stop flow control is on"
+# A second stop, in play, must leave and come back as the first did.
 kill -TSTP "$(game_pid)"
 e2e_wait_until stopped
+grep -qw -- '-icanon' "$E2E_DIR/stty-stopped" && e2e_fail "while stopped again the terminal has no line mode"
+grep -qw -- '-echo' "$E2E_DIR/stty-stopped" && e2e_fail "while stopped again the terminal has no echo"
+grep -qE -- '(^| )ixon( |$)' "$E2E_DIR/stty-stopped" || e2e_fail "while stopped again the shell has no flow control"
+e2e_screen | grep -q "SCORE" && e2e_fail "while stopped again the game's screen was still up"
+e2e_keys -l "typed while stopped again"
 touch "$E2E_DIR/resume"
 e2e_wait_for "SCORE" 15
+e2e_wait_until repainted
+modes_in_play | grep -qw -- '-ixon' || e2e_fail "in play after the second stop flow control is on"
 e2e_keys q
 e2e_expect_exit 0 15
 
-e2e_pass "INT, TERM, HUP, QUIT, USR1, USR2, ALRM, VTALRM and real-time signals end cleanly with 128 + n, two at once with the first; PIPE and XFSZ are ignored; a stop and resume repaints the whole screen"
+e2e_pass "INT, TERM, HUP, QUIT, USR1, USR2, ALRM, VTALRM, PROF, PWR, STKFLT, XCPU and real-time signals end cleanly with 128 + n, two at once with the first; SEGV, BUS, FPE, ILL, ABRT, TRAP and SYS give the terminal back and die of the signal; PIPE, XFSZ and IO are ignored; a stop and resume repaints the whole screen, a second as the first"

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "GraphicsManager.h"
@@ -165,6 +168,47 @@ TEST_P(GraphicsScreen, SwapShowsTheFrameAndLeavesTheNextOneBlank) {
         for (int x = 0; x < width(); x++)
             ASSERT_EQ(static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT), ' ')
                 << "the terminal after an empty frame, cell " << x << "," << y;
+}
+
+// What the terminal shows of a row, as ncurses last sent it.
+std::string shownRow(int y) {
+    std::string text;
+    for (int x = 0; x < getmaxx(curscr); x++)
+        text += static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT);
+    return text;
+}
+
+// A line that takes nothing more (flow control, a reader far behind) holds
+// the refresh back; the frames meanwhile still leave the buffer blank and
+// leave nothing behind, so the next refresh shows exactly the latest frame.
+// Sent, the held frame would block for ever: the alarm ends the binary then.
+TEST_P(GraphicsScreen, FramesTheLineCannotTakeWaitAndTheNextShowsOnlyTheLatest) {
+    const std::string blank(width(), ' ');
+    graphics.drawString(Position(3, 2), "SHOWN", JUSTIFY_LEFT, 6);
+    ASSERT_EQ(graphics.swapBuffers(), 0);
+    term.stopOutput(true);
+    alarm(20);
+    for (int y : {5, 6}) {
+        graphics.drawString(Position(1, y), "HELD", JUSTIFY_LEFT, 2);
+        EXPECT_EQ(graphics.swapBuffers(), 0);
+        expectBlank("buffer after a held frame");
+    }
+    alarm(0);
+    EXPECT_EQ(shownRow(2), rowWith("SHOWN", 3)) << "held, the terminal still shows the frame before";
+    EXPECT_EQ(shownRow(5), blank) << "held, a frame is not sent";
+    term.stopOutput(false);
+    graphics.drawString(Position(4, 7), "LATEST", JUSTIFY_LEFT, 3);
+    EXPECT_EQ(graphics.swapBuffers(), 0);
+    for (int y = 0; y < height(); y++)
+        EXPECT_EQ(shownRow(y), y == 7 ? rowWith("LATEST", 4) : blank) << "after the line took output again, row " << y;
+}
+
+// Ctrl-S must reach the game as a key, not stop its output; the shell gets
+// its flow control back with its other modes.
+TEST_P(GraphicsScreen, FlowControlIsOffWhileTheScreenIsUpAndBackAfter) {
+    EXPECT_EQ(term.modes().c_iflag & IXON, 0u) << "flow control while the screen is up";
+    graphics.shutDown();
+    EXPECT_NE(term.modes().c_iflag & IXON, 0u) << "flow control after the shut-down";
 }
 
 // The swap writes the blank back only into the cells it saw drawn; wherever

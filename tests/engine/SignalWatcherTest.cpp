@@ -1,15 +1,26 @@
 // The signal handlers only note what arrived; ending with the signal, and
 // the signals that must not end the process early, are seen from outside,
 // in a child.
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "SignalWatcher.h"
 
 // A shell starts background jobs with SIGINT and SIGQUIT ignored, and the
@@ -50,7 +61,8 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
 // The child says so once it has gone on past the signal, so that a signal
 // whose default action ended it at once cannot pass for one ended cleanly.
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGRTMIN, SIGRTMAX}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
+                       SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(
             {
                 catchableFromStart({number});
@@ -90,8 +102,8 @@ TEST(SignalWatcherDeathTest, SecondEndingSignalOfAnyKindWaitsForTheShutDownOfThe
     }
 }
 
-TEST(SignalWatcherDeathTest, BrokenPipeAndFileSizeLimitAreIgnored) {
-    for (int number : {SIGPIPE, SIGXFSZ}) {
+TEST(SignalWatcherDeathTest, BrokenPipeFileSizeLimitAndIoPossibleAreIgnored) {
+    for (int number : {SIGPIPE, SIGXFSZ, SIGIO}) {
         EXPECT_EXIT(
             {
                 signal(number, SIG_DFL);
@@ -128,4 +140,174 @@ TEST(SignalWatcherDeathTest, TerminalGoneWithHangUpsIgnoredStillEndsWithAHangUp)
             _exit(0);
         },
         testing::KilledBySignal(SIGHUP), "");
+}
+
+namespace {
+
+// A pseudo-terminal that a child holds as the game's screen would: its
+// shell modes handed to the watcher, then raw. The parent reads back what
+// the child left on it.
+struct HeldTerminal {
+    int master = -1;
+    int slave = -1;
+    termios shell = {};
+
+    HeldTerminal() {
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0)
+            tcgetattr(slave, &shell);
+    }
+    ~HeldTerminal() {
+        for (int fd : {slave, master})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    // In the child.
+    void holdRaw() const {
+        SignalWatcher::holdTerminal(slave, shell, "\033[?1049l<left>");
+        termios raw = shell;
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+
+    std::string output() const {
+        std::string text;
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        char chunk[4096];
+        ssize_t got;
+        while ((got = read(master, chunk, sizeof chunk)) > 0)
+            text.append(chunk, got);
+        return text;
+    }
+
+    bool backInShellModes() const {
+        termios now = {};
+        return tcgetattr(slave, &now) == 0 && now.c_lflag == shell.c_lflag && now.c_iflag == shell.c_iflag &&
+               now.c_oflag == shell.c_oflag;
+    }
+};
+
+void noCoreFiles() {
+    rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// The signal the child's own timer sends it after a tenth of a second,
+// while it is inside the write.
+void signalSelfSoon(int number) {
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = number;
+    timer_t timer;
+    itimerspec soon = {};
+    soon.it_value.tv_nsec = 100 * 1000 * 1000;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || timer_settime(timer, 0, &soon, nullptr) != 0)
+        _exit(90);
+}
+
+} // namespace
+
+// Raised by a fault or sent by kill: the terminal gets its modes and the
+// leave string back, and the process still dies of the signal (with a core
+// where allowed). A sanitizer's own handler would decide otherwise, so each
+// child starts from the default.
+TEST(SignalWatcherDeathTest, CrashGivesTheTerminalBackAndDiesOfTheSignal) {
+    const struct {
+        const char *what;
+        int number;
+        std::function<void()> cause;
+    } crashes[] = {
+        {"a write to an unmapped address", SIGSEGV,
+         [] {
+             volatile uintptr_t unmapped = 16;
+             *reinterpret_cast<volatile int *>(unmapped) = 1;
+         }},
+        {"abort", SIGABRT, [] { abort(); }},
+        {"SEGV sent", SIGSEGV, [] { raise(SIGSEGV); }},
+        {"BUS sent", SIGBUS, [] { raise(SIGBUS); }},
+        {"FPE sent", SIGFPE, [] { raise(SIGFPE); }},
+        {"ILL sent", SIGILL, [] { raise(SIGILL); }},
+        {"TRAP sent", SIGTRAP, [] { raise(SIGTRAP); }},
+        {"SYS sent", SIGSYS, [] { raise(SIGSYS); }},
+    };
+    for (const auto &crash : crashes) {
+        HeldTerminal terminal;
+        ASSERT_GE(terminal.slave, 0);
+        const int status = waitStatusInChild(
+            [&] {
+                noCoreFiles();
+                catchableFromStart({crash.number});
+                SignalWatcher::install();
+                terminal.holdRaw();
+                crash.cause();
+                return 0;
+            },
+            10);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == crash.number)
+            << crash.what << ": status " << status;
+        EXPECT_NE(terminal.output().find("\033[?1049l<left>"), std::string::npos) << crash.what;
+        EXPECT_TRUE(terminal.backInShellModes()) << crash.what;
+    }
+}
+
+// A stopped terminal line, or one nobody reads, must not keep an ending
+// signal from ending the game. A write that can finish once the line is
+// freed does, and the shut-down follows; one that cannot, even then, is
+// given up on and the terminal handed back from the handler.
+TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
+    const struct {
+        const char *line;
+        bool stopped;
+        bool caughtBefore;
+        size_t bytes;
+        bool shutDownRuns;
+    } cases[] = {
+        {"stopped by flow control", true, false, 1000, true},
+        {"stopped, the signal caught before the refresh began", true, true, 1000, true},
+        {"never read, more than it can ever hold", false, false, 1 << 20, false},
+    };
+    for (const auto &line : cases) {
+        HeldTerminal terminal;
+        ASSERT_GE(terminal.slave, 0);
+        int told[2];
+        ASSERT_EQ(pipe(told), 0);
+        const int status = waitStatusInChild(
+            [&] {
+                close(told[0]);
+                catchableFromStart({SIGTERM, SIGALRM});
+                SignalWatcher::install();
+                terminal.holdRaw();
+                if (line.stopped)
+                    tcflow(terminal.slave, TCOOFF);
+                const std::string frame(line.bytes, 'x');
+                if (line.caughtBefore)
+                    raise(SIGTERM);
+                SignalWatcher::beginRefresh();
+                if (!line.caughtBefore)
+                    signalSelfSoon(SIGTERM);
+                size_t done = 0;
+                while (done < frame.size()) {
+                    const ssize_t wrote = write(terminal.slave, frame.data() + done, frame.size() - done);
+                    if (wrote <= 0 && errno != EINTR)
+                        break;
+                    done += wrote > 0 ? wrote : 0;
+                }
+                SignalWatcher::endRefresh();
+                if (write(told[1], "shut down", 9) != 9)
+                    return 91;
+                SignalWatcher::endBySignal();
+                return 0;
+            },
+            8);
+        close(told[1]);
+        char said[16] = {};
+        const bool shutDown = read(told[0], said, sizeof said) == 9;
+        close(told[0]);
+        EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            << line.line << ": status " << status;
+        EXPECT_EQ(shutDown, line.shutDownRuns) << line.line;
+        if (!line.shutDownRuns) {
+            EXPECT_TRUE(terminal.backInShellModes()) << line.line;
+        }
+    }
 }

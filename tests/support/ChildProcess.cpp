@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-int runInChild(const std::function<int()> &body, int patienceSeconds) {
+int waitStatusInChild(const std::function<int()> &body, int patienceSeconds) {
     const pid_t child = fork();
     if (child < 0)
         return -1;
@@ -24,5 +24,10 @@ int runInChild(const std::function<int()> &body, int patienceSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
+}
+
+int runInChild(const std::function<int()> &body, int patienceSeconds) {
+    const int status = waitStatusInChild(body, patienceSeconds);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -11,4 +11,8 @@
 // only a hang takes; it is killed then.
 int runInChild(const std::function<int()> &body, int patienceSeconds = 20);
 
+// The same, for a child that may end by a signal: its whole wait status,
+// or -1 after a hang.
+int waitStatusInChild(const std::function<int()> &body, int patienceSeconds = 20);
+
 #endif

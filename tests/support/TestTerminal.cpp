@@ -97,6 +97,11 @@ termios TestTerminal::modes() const {
     return modes;
 }
 
+void TestTerminal::stopOutput(bool stop) const {
+    if (tcflow(slave, stop ? TCOOFF : TCOON) != 0)
+        ADD_FAILURE() << "could not " << (stop ? "stop" : "restart") << " the terminal's output";
+}
+
 char TestTerminal::glyphAt(int x, int y) {
     return static_cast<char>(mvwinch(GraphicsManager::getInstance().getBuffer(), y, x) & A_CHARTEXT);
 }

@@ -27,6 +27,8 @@ public:
     void type(const std::string &bytes) const;
     // The terminal's current line discipline settings.
     termios modes() const;
+    // Stops or restarts the terminal's output, as flow control would.
+    void stopOutput(bool stop) const;
 
     // What the buffer window holds at a cell, before the next swap.
     static char glyphAt(int x, int y);

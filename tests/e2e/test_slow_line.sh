@@ -1,0 +1,95 @@
+#!/bin/bash
+# On a slow line (960 and 3840 bytes a second, through a relay that stops
+# the game's output while its few bytes are sent) the game never waits on
+# the line: it is not found inside a write, keeps its 30 frames a second, a
+# key shows on the screen within about a second, and q ends it at once. The bounds leave a busy machine
+# room: before, a key took many seconds and a write blocked for as long.
+source "$(dirname "$0")/lib.sh" "$1"
+RELAY=$(readlink -f "$2")
+
+cat >"$E2E_DIR/slow-game" <<SCRIPT
+#!/bin/sh
+exec "$RELAY" "\$RATE" game-pid "$E2E_BIN"
+SCRIPT
+chmod +x "$E2E_DIR/slow-game"
+E2E_BIN=$E2E_DIR/slow-game
+# The game leads a session of its own on the relay's terminal, out of reach
+# of the ending of the pane's session.
+trap 'kill -KILL "$(cat "$E2E_DIR/game-pid" 2>/dev/null)" 2>/dev/null; e2e_cleanup' EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+game_gone() { ! kill -0 "$(cat "$E2E_DIR/game-pid")" 2>/dev/null; }
+
+# ms_until COMMAND...: polls like e2e_wait_until and prints the milliseconds
+# it took.
+ms_until() {
+    local start
+    start=$(now_ms)
+    e2e_wait_until "$@"
+    echo $(($(now_ms) - start))
+}
+
+# in_write_samples: of 100 looks at the game in play, 20 ms apart, how many
+# found it inside a write: never, if it does not wait on the line.
+in_write_samples() {
+    local pid call rest i n=0
+    pid=$(cat "$E2E_DIR/game-pid")
+    for ((i = 0; i < 100; i++)); do
+        read -r call rest <"/proc/$pid/syscall" 2>/dev/null
+        [ "$call" = 1 ] && n=$((n + 1))
+        sleep 0.02
+    done
+    echo "$n"
+}
+
+paused() { e2e_screen | grep -q "PAUSED"; }
+resumed() { ! paused; }
+
+# frames_a_second: over the whole seconds of the log before the pause (a
+# paused frame updates nothing), the first and the pause's own left out; a
+# second without a frame counts as none.
+frames_a_second() {
+    e2e_log | awk '
+        function second(record) {
+            split(substr(record, index(record, "LOG_TIME:") + 9), hms, ":")
+            return hms[1] * 3600 + hms[2] * 60 + hms[3]
+        }
+        /^Message: Game paused/ { pause = second($0); exit }
+        /^Message: update member / {
+            s = second($0)
+            if (first == "") first = s
+            count[s]++
+        }
+        END {
+            for (s = first + 1; s < pause; s++) total += count[s]
+            if (pause - first < 3) print 0; else printf "%d\n", total / (pause - first - 1)
+        }'
+}
+
+for rate in 960 3840; do
+    rm -f "$E2E_DIR/game-pid"
+    e2e_start 80 24 RATE=$rate
+    e2e_wait_for "Press P to Play" 20
+    e2e_keys p
+    e2e_wait_for "SCORE" 20
+    writing=$(in_write_samples)
+    ((writing <= 1)) || e2e_fail "at $rate B/s the game was inside a write at $writing of 100 looks"
+    e2e_keys p
+    shown=$(ms_until paused)
+    ((shown <= 2500)) || e2e_fail "at $rate B/s the pause showed ${shown} ms after p"
+    e2e_keys p
+    back=$(ms_until resumed)
+    ((back <= 2500)) || e2e_fail "at $rate B/s play showed again ${back} ms after p"
+    sleep 1
+    e2e_keys q
+    gone=$(ms_until game_gone)
+    ((gone <= 2000)) || e2e_fail "at $rate B/s the game ended ${gone} ms after q"
+    E2E_TIMEOUT=20 e2e_wait_until test -f "$E2E_DIR/exit-status"
+    e2e_expect_exit 0 5
+    fps=$(frames_a_second)
+    ((fps >= 28 && fps <= 31)) || e2e_fail "at $rate B/s the game made $fps frames a second"
+    echo "at $rate B/s: inside a write at $writing of 100 looks, pause shown after ${shown} ms, play again after ${back} ms, q ended the game after ${gone} ms, $fps frames a second"
+    e2e_stop
+done
+
+e2e_pass "on a slow line the game keeps its frames, shows a key within a second and quits at once"
