@@ -206,7 +206,7 @@ TEST_F(LogRotationTest, ARenameThatFailedIsTriedAgainAndSucceedsOnceTheWayIsClea
 // with whole records only, and the run's end says so.
 TEST_F(LogRotationTest, ARotationThatKeepsFailingEndsTheLogAtTheBound) {
     const long long bound = 6400;
-    for (const char *way : {"a directory named quillmere.log.1", "the directory removed"}) {
+    for (const char *way : {"a directory named quillmere.log.1", "the directory removed", "another file in its place"}) {
         const std::string place = dir.path() + "/play";
         ASSERT_EQ(0, mkdir(place.c_str(), 0755));
         ASSERT_EQ(0, chdir(place.c_str()));
@@ -215,9 +215,14 @@ TEST_F(LogRotationTest, ARotationThatKeepsFailingEndsTheLogAtTheBound) {
         log.startUp(true);
         const int reader = open("quillmere.log", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(reader, 0);
+        const std::string other = "not the log's\n";
         if (std::string(way) == "the directory removed") {
             ASSERT_EQ(0, unlink("quillmere.log"));
             ASSERT_EQ(0, rmdir(place.c_str()));
+        } else if (std::string(way) == "another file in its place") {
+            // Renamed by name, it would become the older half.
+            writeFile("other", other);
+            ASSERT_EQ(0, rename("other", "quillmere.log"));
         } else {
             ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
         }
@@ -242,6 +247,10 @@ TEST_F(LogRotationTest, ARotationThatKeepsFailingEndsTheLogAtTheBound) {
                       records.end());
         records.erase(records.begin());
         EXPECT_EQ(Records(written.begin(), written.begin() + static_cast<long>(records.size())), records) << way;
+        if (std::string(way) == "another file in its place") {
+            EXPECT_EQ(other, readFile(place + "/quillmere.log"));
+            EXPECT_FALSE(exists(place + "/quillmere.log.1"));
+        }
         ASSERT_EQ(0, chdir(dir.path().c_str()));
         rmdir((place + "/quillmere.log.1").c_str());
         unlink((place + "/quillmere.log").c_str());
