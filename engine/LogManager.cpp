@@ -53,9 +53,14 @@ static const FileKind kKinds[] = {
 };
 
 // Empty for the log's own kind of file: regular, under this one name only.
+// The log's name as said to the player; `where` is empty for the working directory.
+static std::string logNameIn(const std::string &where) {
+    return std::string(kLogName) + " in " + (where.empty() ? "the working directory" : where);
+}
+
 static std::string refusalOf(const struct stat &info, const std::string &where) {
     const mode_t type = info.st_mode & S_IFMT;
-    const std::string name = std::string(kLogName) + " in " + where;
+    const std::string name = logNameIn(where);
     if (type == S_IFREG && info.st_nlink == 1)
         return "";
     if (type == S_IFREG)
@@ -141,7 +146,7 @@ int LogManager::openDirectory() {
     const char *named = getenv(kDirVariable);
     const bool given = named != nullptr && named[0] != '\0';
     closeDirectory();
-    where = given ? named : "the working directory";
+    where = given ? named : "";
     dirFd = open(given ? named : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0 || !given)
         return 0;
@@ -160,7 +165,7 @@ int LogManager::openDirectory() {
 int LogManager::lockOrLeave(int fd) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return fd;
-    const std::string name = std::string(kLogName) + " in " + where;
+    const std::string name = logNameIn(where);
     if (errno == EWOULDBLOCK)
         cutShort = "no log was written: " + name + " is in use by another game";
     else
@@ -214,7 +219,7 @@ void LogManager::commit() {
     logFile = fd >= 0 ? streamOf(fd) : nullptr;
     if (logFile != nullptr && !held.empty())
         finishRecord(fwrite_unlocked(held.data(), 1, held.size(), logFile), held.size());
-    held.clear();
+    std::string().swap(held);
 }
 
 int LogManager::startUp(bool flush) {

@@ -65,6 +65,7 @@ private:
     // The directory that holds both files, opened once, so that a rename
     // of it or of the working directory cannot move the log elsewhere.
     int dirFd;
+    // QUILLMERE_LOG_DIR as given; empty for the working directory.
     std::string where;
     // Between prepare and commit: the locked log, or -1 for one to be made.
     bool holding;
