@@ -140,8 +140,8 @@ static void trimTornRecord(int fd) {
         (void)!ftruncate(fd, 0);
 }
 
-// The log's name, or QUILLMERE_LOG_DIR's; a named one that is not there is
-// a refusal, never made on a guess.
+// The directory of both files: QUILLMERE_LOG_DIR, or else the working
+// directory. A named one that is not there is a refusal, never made on a guess.
 int LogManager::openDirectory() {
     const char *named = getenv(kDirVariable);
     const bool given = named != nullptr && named[0] != '\0';
@@ -165,11 +165,12 @@ int LogManager::openDirectory() {
 int LogManager::lockOrLeave(int fd) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return fd;
+    const int error = errno;
     const std::string name = logNameIn(where);
-    if (errno == EWOULDBLOCK)
+    if (error == EWOULDBLOCK)
         cutShort = "no log was written: " + name + " is in use by another game";
     else
-        cutShort = "no log was written: cannot lock " + name + ": " + strerror(errno);
+        cutShort = "no log was written: cannot lock " + name + ": " + strerror(error);
     close(fd);
     return -1;
 }
