@@ -317,7 +317,7 @@ TEST_F(LogRotationTest, AFreshFileThatCannotBeOpenedKeepsTheRunInTheOlderHalf) {
 // whole records only, the run's first ones, and the end says it was cut short.
 TEST_F(LogRotationTest, AFlushThatFailsInsideARotationLeavesWholeRecordsAndSaysSo) {
     const long long limit = 3000;
-    const int status = runInChild([limit] {
+    const int status = runInChild([=] {
         const int limited = limitFileSize(limit, "stderr.txt");
         if (limited != 0)
             return limited;
