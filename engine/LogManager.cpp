@@ -17,13 +17,14 @@
 static const char kLogName[] = "quillmere.log";
 static const char kOldLogName[] = "quillmere.log.1";
 static const char kDirVariable[] = "QUILLMERE_LOG_DIR";
-// Records before commit are few; a start that writes more keeps the first.
-static const size_t kHeldRoom = 1 << 16;
+// The stream's buffer, and before commit, when there is no stream yet, the
+// held records: a start writes few, and one that writes more keeps the first.
+static char streamBuffer[1 << 16];
 
 static int64_t rotationPoint(int64_t bound) { return bound - bound / 16; }
 
 LogManager::LogManager()
-    : flushEachWrite(false), logFile(nullptr), dirFd(-1), where(), holding(false), heldFd(-1), held(),
+    : flushEachWrite(false), logFile(nullptr), dirFd(-1), where(), holding(false), heldFd(-1), heldBytes(0),
       bound(BOUND_BYTES), nextRotation(rotationPoint(BOUND_BYTES)), fileBytes(0), liveRenamed(false),
       rotationFailing(false), rotationFailure(), stampLength(0), formatter(), cutShortReported(false) {}
 
@@ -104,9 +105,23 @@ static FILE *streamOf(int fd) {
         close(fd);
         return nullptr;
     }
-    static char buffer[1 << 16];
-    setvbuf(file, buffer, _IOFBF, sizeof buffer);
+    setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer);
     return file;
+}
+
+static bool writeWhole(int fd, const char *data, size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote == 0)
+            errno = EIO;
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<size_t>(wrote);
+    }
+    return true;
 }
 
 // An older run's half would read as this run's. One that another game
@@ -179,7 +194,7 @@ int LogManager::prepare(bool flush) {
     flushEachWrite = flush;
     if (logFile == nullptr && !holding) {
         refusal.clear();
-        held.clear();
+        heldBytes = 0;
         fileBytes = 0;
         liveRenamed = false;
         rotationFailing = false;
@@ -217,10 +232,16 @@ void LogManager::commit() {
     }
     if (fd >= 0)
         removeOlderHalf(dirFd);
+    // Out before the stream takes the buffer over.
+    if (fd >= 0 && !writeWhole(fd, streamBuffer, heldBytes)) {
+        cutShort = std::string("the log was cut short: ") + strerror(errno);
+        trimTornRecord(fd);
+        close(fd);
+        fd = -1;
+    }
+    fileBytes = static_cast<int64_t>(heldBytes);
+    heldBytes = 0;
     logFile = fd >= 0 ? streamOf(fd) : nullptr;
-    if (logFile != nullptr && !held.empty())
-        finishRecord(fwrite_unlocked(held.data(), 1, held.size(), logFile), held.size());
-    std::string().swap(held);
 }
 
 int LogManager::startUp(bool flush) {
@@ -331,7 +352,7 @@ void LogManager::shutDown() {
             close(heldFd);
         heldFd = -1;
         holding = false;
-        held.clear();
+        heldBytes = 0;
     }
     if (logFile != nullptr)
         writeLog("LogManger ended.");
@@ -364,8 +385,10 @@ int LogManager::writeLog(const char *format, ...) {
     }
     const size_t size = formatter.size();
     if (logFile == nullptr) {
-        if (held.size() + size <= kHeldRoom)
-            held.append(formatter.data(), size);
+        if (heldBytes + size <= sizeof streamBuffer) {
+            memcpy(streamBuffer + heldBytes, formatter.data(), size);
+            heldBytes += size;
+        }
         return 0;
     }
     if (rotationFailing && fileBytes + static_cast<int64_t>(size) > bound) {

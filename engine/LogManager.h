@@ -70,7 +70,7 @@ private:
     // Between prepare and commit: the locked log, or -1 for one to be made.
     bool holding;
     int heldFd;
-    std::string held;
+    size_t heldBytes;
     int64_t bound;
     int64_t nextRotation;
     int64_t fileBytes;

@@ -113,8 +113,8 @@ TEST(LogManager, WithoutFlushRecordsWaitInTheStreamUntilClose) {
 }
 
 // Without a flush the log reaches the disk only by whole buffers while open,
-// and holds every record in order once closed, also the ones too long or too
-// unusual to be built in place.
+// after the start's record, and holds every record in order once closed,
+// also the ones too long or too unusual to be built in place.
 TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
     TempWorkDir dir;
     LogManager &log = LogManager::getInstance();
@@ -134,9 +134,10 @@ TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
             expected.push_back("record " + std::to_string(i * 37) + " of " + text);
         }
     }
+    const size_t started = std::string("Message: LogManger started successfully.LOG_TIME:hh:mm:ss\r\n").size();
     const size_t onDisk = dir.readLog().size();
-    EXPECT_GT(onDisk, 0u);
-    EXPECT_EQ(0u, onDisk % 65536) << onDisk;
+    EXPECT_GT(onDisk, started);
+    EXPECT_EQ(0u, (onDisk - started) % 65536) << onDisk;
     log.shutDown();
     expected.push_back("LogManger ended.");
     EXPECT_EQ(expected, logMessages(dir.readLog()));
@@ -354,4 +355,25 @@ TEST(LogManager, AFailedWriteClosesTheLogAndIsSaidOnceAtExit) {
     const std::string log = dir.readLog();
     EXPECT_LE(static_cast<long long>(log.size()), limit);
     EXPECT_EQ(0u, log.rfind("Message: LogManger started successfully.LOG_TIME:", 0)) << log.substr(0, 80);
+}
+
+// The records held until the start went ahead cannot all be written: the
+// file keeps no torn part of them, and the end says the log was cut short.
+TEST(LogManager, HeldRecordsThatCannotBeWrittenLeaveNoTornRecord) {
+    TempWorkDir dir;
+    const int status = runInChild([] {
+        // Room for the line on stderr, not for the start's record.
+        const int limited = limitFileSize(50, "stderr.txt");
+        if (limited != 0)
+            return limited;
+        LogManager &log = LogManager::getInstance();
+        log.startUp(false);
+        const bool cut = !log.isOpen();
+        log.writeLog("after the cut");
+        log.shutDown();
+        exit(cut ? 0 : 1);
+    });
+    ASSERT_EQ(0, status) << "1: the log was still open";
+    EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
+    EXPECT_EQ("", dir.readLog());
 }
