@@ -58,8 +58,8 @@ done
 
 # The log's first block is more than the limit: it is cut off there, back to
 # its last whole record, the rest of the write fails, and the game plays on
-# to quit with "q".
-log_full() { [ "$(stat -c %s "$E2E_DIR/quillmere.log" 2>/dev/null || echo 0)" -gt 0 ]; }
+# to quit with "q". Before that block only the start's record is there.
+log_full() { [ "$(stat -c %s "$E2E_DIR/quillmere.log" 2>/dev/null || echo 0)" -gt 4096 ]; }
 E2E_BIN=$E2E_DIR/size-limited
 e2e_start 80 24 GAME="$GAME_BIN"
 e2e_wait_for "Press P to Play" 15
