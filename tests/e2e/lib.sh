@@ -10,10 +10,10 @@ E2E_SOCKET="quillmere-e2e-$$-$RANDOM"
 E2E_EXIT=""
 # The game keeps its best score here, never in the real home.
 export XDG_STATE_HOME="$E2E_DIR/state"
-# And its log in the working directory, where the tests read it.
-unset QUILLMERE_LOG_DIR
 E2E_SEED_GIVEN=${E2E_SEED:-}
 E2E_SEED=""
+# The log goes in the working directory, where the tests read it.
+unset QUILLMERE_LOG_DIR
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
