@@ -45,7 +45,7 @@ int GameManager::startUp() {
     SignalWatcher::install();
     // A log refused for what was planted under its name stops the start
     // before the screen is taken over.
-    if (log.startUp(false) < 0)
+    if (log.prepare(false) < 0)
         return -1;
 
     int status = graphics.startUp();
@@ -53,6 +53,8 @@ int GameManager::startUp() {
         log.writeLog("Error starting GraphicsManager, status=%d", status);
         return status;
     }
+    // Only a start that has the terminal replaces the last run's log.
+    log.commit();
     log.writeLog("Starting GraphicsManager sucessufully, status=%d, ", status);
 
     // A failure after the screen is up must still give the terminal back.

@@ -1,22 +1,32 @@
-// Time-stamped records in "quillmere.log", truncated at every start.
+// Time-stamped records in "quillmere.log", replaced at every start that goes
+// ahead and kept within two files of a bounded size.
 #include "LogManager.h"
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 static const char kLogName[] = "quillmere.log";
 static const char kOldLogName[] = "quillmere.log.1";
+static const char kDirVariable[] = "QUILLMERE_LOG_DIR";
+// The stream's buffer, and before commit, when there is no stream yet, the
+// held records: a start writes few, and one that writes more keeps the first.
+static char streamBuffer[1 << 16];
+
+static int64_t rotationPoint(int64_t bound) { return bound - bound / 16; }
 
 LogManager::LogManager()
-    : flushEachWrite(false), logFile(nullptr), rotateAt(ROTATE_AT_BYTES), fileBytes(0), rotating(true),
-      stampLength(0), formatter(), cutShortReported(false) {}
+    : flushEachWrite(false), logFile(nullptr), dirFd(-1), where(), holding(false), heldFd(-1), heldBytes(0),
+      bound(BOUND_BYTES), nextRotation(rotationPoint(BOUND_BYTES)), fileBytes(0), liveRenamed(false),
+      rotationFailing(false), rotationFailure(), stampLength(0), formatter(), cutShortReported(false) {}
 
 // At exit the terminal is the shell's again, so the one line can be read.
 LogManager::~LogManager() { reportCutShort(); }
@@ -44,9 +54,14 @@ static const FileKind kKinds[] = {
 };
 
 // Empty for the log's own kind of file: regular, under this one name only.
-static std::string refusalOf(const struct stat &info) {
+// The log's name as said to the player; `where` is empty for the working directory.
+static std::string logNameIn(const std::string &where) {
+    return std::string(kLogName) + " in " + (where.empty() ? "the working directory" : where);
+}
+
+static std::string refusalOf(const struct stat &info, const std::string &where) {
     const mode_t type = info.st_mode & S_IFMT;
-    const std::string name = std::string(kLogName) + " in the working directory";
+    const std::string name = logNameIn(where);
     if (type == S_IFREG && info.st_nlink == 1)
         return "";
     if (type == S_IFREG)
@@ -57,24 +72,25 @@ static std::string refusalOf(const struct stat &info) {
     return name + " is not a regular file";
 }
 
-// Neither follows nor blocks, and changes no byte before what was opened is
-// known to be the log's own file. A name that cannot be opened is refused
-// only for what stands there; a directory that cannot be written in just
-// leaves the run without a log.
-static int openLogDescriptor(int flags, std::string &refusal) {
-    const int fd = open(kLogName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
+// Neither follows nor blocks, and changes no byte: what was opened is
+// checked first. A name that cannot be opened is refused only for what
+// stands there; otherwise -1 with errno saying why. Read too, to find the
+// last whole record after a failed write.
+static int openLogDescriptor(int dir, int flags, const std::string &where, std::string &refusal) {
+    const int fd = openat(dir, kLogName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
     struct stat info;
     if (fd < 0) {
         const int error = errno;
-        if (lstat(kLogName, &info) == 0)
-            refusal = refusalOf(info);
+        if (fstatat(dir, kLogName, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            refusal = refusalOf(info, where);
         errno = error;
         return -1;
     }
     if (fstat(fd, &info) == 0)
-        refusal = refusalOf(info);
-    if (!refusal.empty() || fcntl(fd, F_SETFL, 0) != 0 || ftruncate(fd, 0) != 0) {
+        refusal = refusalOf(info, where);
+    if (!refusal.empty() || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
+        errno = EINVAL;
         return -1;
     }
     return fd;
@@ -89,28 +105,155 @@ static FILE *streamOf(int fd) {
         close(fd);
         return nullptr;
     }
-    static char buffer[1 << 16];
-    setvbuf(file, buffer, _IOFBF, sizeof buffer);
+    setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer);
     return file;
 }
 
-int LogManager::startUp(bool flush) {
+static bool writeWhole(int fd, const char *data, size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote == 0)
+            errno = EIO;
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// An older run's half would read as this run's. One that another game
+// still writes is that game's, and stays.
+static void removeOlderHalf(int dir) {
+    const int fd = openat(dir, kOldLogName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return;
+    }
+    unlinkat(dir, kOldLogName, 0);
+    if (fd >= 0)
+        close(fd);
+}
+
+// A write that failed part-way leaves half a record at the end: the file is
+// cut back to its last whole record, so that every line it holds is one.
+static void trimTornRecord(int fd) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size == 0)
+        return;
+    const off_t room = 1 << 17;
+    const off_t start = info.st_size > room ? info.st_size - room : 0;
+    std::string tail(static_cast<size_t>(info.st_size - start), '\0');
+    if (pread(fd, &tail[0], tail.size(), start) != static_cast<ssize_t>(tail.size()))
+        return;
+    const size_t end = tail.rfind("\r\n");
+    if (end != std::string::npos)
+        (void)!ftruncate(fd, start + static_cast<off_t>(end + 2));
+    else if (start == 0)
+        (void)!ftruncate(fd, 0);
+}
+
+// The directory of both files: QUILLMERE_LOG_DIR, or else the working
+// directory. A named one that is not there is a refusal, never made on a guess.
+int LogManager::openDirectory() {
+    const char *named = getenv(kDirVariable);
+    const bool given = named != nullptr && named[0] != '\0';
+    closeDirectory();
+    where = given ? named : "";
+    dirFd = open(given ? named : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0 || !given)
+        return 0;
+    const std::string name = std::string(kDirVariable) + " names " + named;
+    if (errno == ENOENT)
+        refusal = name + ", which does not exist";
+    else if (errno == ENOTDIR)
+        refusal = name + ", which is not a directory";
+    else
+        refusal = name + ": " + strerror(errno);
+    return -1;
+}
+
+// A log another running game holds is written by it: this run then plays
+// without one, rather than splice the two, and says so at the end.
+int LogManager::lockOrLeave(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    const int error = errno;
+    const std::string name = logNameIn(where);
+    if (error == EWOULDBLOCK)
+        cutShort = "no log was written: " + name + " is in use by another game";
+    else
+        cutShort = "no log was written: cannot lock " + name + ": " + strerror(error);
+    close(fd);
+    return -1;
+}
+
+int LogManager::prepare(bool flush) {
     flushEachWrite = flush;
-    if (logFile == nullptr) {
+    if (logFile == nullptr && !holding) {
         refusal.clear();
-        const int fd = openLogDescriptor(O_CREAT, refusal);
-        // An older run's rotated half would read as this run's.
-        if (fd >= 0)
-            unlink(kOldLogName);
-        logFile = fd >= 0 ? streamOf(fd) : nullptr;
+        heldBytes = 0;
         fileBytes = 0;
-        rotating = true;
+        liveRenamed = false;
+        rotationFailing = false;
+        nextRotation = rotationPoint(bound);
+        if (openDirectory() == 0) {
+            heldFd = openLogDescriptor(dirFd, 0, where, refusal);
+            // Absent: made at commit, so that a refused start leaves none.
+            const bool absent = heldFd < 0 && errno == ENOENT;
+            if (heldFd >= 0)
+                heldFd = lockOrLeave(heldFd);
+            holding = refusal.empty() && (heldFd >= 0 || absent);
+        }
     }
     writeLog("LogManger started successfully.");
     return refusal.empty() ? 0 : -1;
 }
 
-void LogManager::setRotateAt(int64_t bytes) { rotateAt = bytes; }
+void LogManager::commit() {
+    if (!holding)
+        return;
+    holding = false;
+    int fd = heldFd;
+    heldFd = -1;
+    if (fd < 0) {
+        std::string planted;
+        fd = openLogDescriptor(dirFd, O_CREAT, where, planted);
+        if (!planted.empty())
+            cutShort = "no log was written: " + planted;
+        if (fd >= 0)
+            fd = lockOrLeave(fd);
+    }
+    if (fd >= 0 && ftruncate(fd, 0) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd >= 0)
+        removeOlderHalf(dirFd);
+    // Out before the stream takes the buffer over.
+    if (fd >= 0 && !writeWhole(fd, streamBuffer, heldBytes)) {
+        cutShort = std::string("the log was cut short: ") + strerror(errno);
+        trimTornRecord(fd);
+        close(fd);
+        fd = -1;
+    }
+    fileBytes = static_cast<int64_t>(heldBytes);
+    heldBytes = 0;
+    logFile = fd >= 0 ? streamOf(fd) : nullptr;
+}
+
+int LogManager::startUp(bool flush) {
+    const int result = prepare(flush);
+    commit();
+    return result;
+}
+
+void LogManager::setBound(int64_t bytes) {
+    bound = bytes;
+    nextRotation = rotationPoint(bytes);
+}
 
 // Between two records, so that none is split and the current file always
 // ends with the latest; rename replaces an older half, link or not. The old
@@ -121,27 +264,69 @@ void LogManager::rotate() {
         cutOff(errno);
         return;
     }
-    if (rename(kLogName, kOldLogName) != 0) {
-        stopRotating("cannot rename it", errno);
-        return;
+    if (!liveRenamed) {
+        if (!stillNamed()) {
+            rotationFailed("cannot rename it", errno);
+            return;
+        }
+        if (renameat(dirFd, kLogName, dirFd, kOldLogName) != 0) {
+            rotationFailed("cannot rename it", errno);
+            return;
+        }
+        liveRenamed = true;
     }
     // Exclusive: whatever appeared under the name since the rename is not ours.
     std::string planted;
-    const int fd = openLogDescriptor(O_CREAT | O_EXCL, planted);
+    int fd = openLogDescriptor(dirFd, O_CREAT | O_EXCL, where, planted);
+    const int error = errno;
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
-        stopRotating("cannot start a fresh one; its records go on in quillmere.log.1", errno);
+        rotationFailed("cannot start a fresh one; its records go on in quillmere.log.1", error);
         return;
     }
     fclose(logFile);
     logFile = streamOf(fd);
     fileBytes = 0;
+    liveRenamed = false;
+    rotationFailing = false;
+    nextRotation = rotationPoint(bound);
     if (logFile == nullptr)
         cutShort = "the log was cut short: cannot open a fresh quillmere.log";
 }
 
-void LogManager::stopRotating(const char *what, int error) {
-    rotating = false;
-    writeLog("Log not rotated, %s: %s", what, strerror(error));
+// Renaming by name would move whatever stands there now: a file planted in
+// place of the log, or another game's.
+bool LogManager::stillNamed() {
+    struct stat named, open;
+    if (fstatat(dirFd, kLogName, &named, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fileno(logFile), &open) != 0)
+        return false;
+    if (named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+        return true;
+    errno = EEXIST;
+    return false;
+}
+
+// Tried again a little later: a directory in the way may be gone by then.
+void LogManager::rotationFailed(const char *what, int error) {
+    rotationFailing = true;
+    nextRotation = fileBytes + (bound >= 64 ? bound / 64 : 1);
+    rotationFailure = std::string(what) + ": " + strerror(error);
+    writeLog("Log not rotated, %s", rotationFailure.c_str());
+}
+
+// The bound holds whatever failed: the log ends rather than grow without end.
+void LogManager::stopAtBound() {
+    const std::string why = "the log was cut short: not rotated at its bound (" + rotationFailure + ")";
+    if (fflush(logFile) != 0) {
+        cutOff(errno);
+        return;
+    }
+    cutShort = why;
+    fclose(logFile);
+    logFile = nullptr;
 }
 
 // A log that can no longer be written is closed for the rest of the run, so
@@ -149,27 +334,44 @@ void LogManager::stopRotating(const char *what, int error) {
 void LogManager::cutOff(int error) {
     cutShort = std::string("the log was cut short: ") + strerror(error);
     __fpurge(logFile);
+    trimTornRecord(fileno(logFile));
     fclose(logFile);
     logFile = nullptr;
 }
 
+void LogManager::closeDirectory() {
+    if (dirFd >= 0)
+        close(dirFd);
+    dirFd = -1;
+}
+
 void LogManager::shutDown() {
-    if (logFile == nullptr)
-        return;
-    writeLog("LogManger ended.");
-    if (logFile == nullptr)
-        return;
-    if (fclose(logFile) != 0 && cutShort.empty())
-        cutShort = std::string("the log was cut short: ") + strerror(errno);
-    logFile = nullptr;
+    if (holding) {
+        // A start that did not go ahead: the last run's log stays as it was.
+        if (heldFd >= 0)
+            close(heldFd);
+        heldFd = -1;
+        holding = false;
+        heldBytes = 0;
+    }
+    if (logFile != nullptr)
+        writeLog("LogManger ended.");
+    if (logFile != nullptr && fflush(logFile) != 0)
+        cutOff(errno);
+    if (logFile != nullptr) {
+        if (fclose(logFile) != 0 && cutShort.empty())
+            cutShort = std::string("the log was cut short: ") + strerror(errno);
+        logFile = nullptr;
+    }
+    closeDirectory();
 }
 
 // Each record goes out in one unlocked write: the log is the process's own
 // and written from one thread only.
 int LogManager::writeLog(const char *format, ...) {
-    if (logFile != nullptr && rotating && fileBytes >= rotateAt)
+    if (logFile != nullptr && fileBytes >= nextRotation)
         rotate();
-    if (logFile == nullptr)
+    if (logFile == nullptr && !holding)
         return 0;
     const char *stamp = getTimeString();
     va_list args;
@@ -181,12 +383,24 @@ int LogManager::writeLog(const char *format, ...) {
         formatter.buildWithVsnprintf(stamp, format, args);
         va_end(args);
     }
-    return finishRecord(fwrite_unlocked(formatter.data(), 1, formatter.size(), logFile));
+    const size_t size = formatter.size();
+    if (logFile == nullptr) {
+        if (heldBytes + size <= sizeof streamBuffer) {
+            memcpy(streamBuffer + heldBytes, formatter.data(), size);
+            heldBytes += size;
+        }
+        return 0;
+    }
+    if (rotationFailing && fileBytes + static_cast<int64_t>(size) > bound) {
+        stopAtBound();
+        return 0;
+    }
+    return finishRecord(fwrite_unlocked(formatter.data(), 1, size, logFile), size);
 }
 
-int LogManager::finishRecord(size_t written) {
+int LogManager::finishRecord(size_t written, size_t size) {
     fileBytes += static_cast<int64_t>(written);
-    if (written < formatter.size() || (flushEachWrite && fflush(logFile) != 0))
+    if (written < size || (flushEachWrite && fflush(logFile) != 0))
         cutOff(errno);
     return 0;
 }
@@ -207,7 +421,7 @@ char *LogManager::getTimeString() {
     return time_str;
 }
 
-bool LogManager::isOpen() const { return logFile != nullptr; }
+bool LogManager::isOpen() const { return logFile != nullptr || holding; }
 
 const std::string &LogManager::getRefusal() const { return refusal; }
 
@@ -216,9 +430,13 @@ const std::string &LogManager::getCutShort() const { return cutShort; }
 void LogManager::reset() {
     shutDown();
     flushEachWrite = false;
-    rotateAt = ROTATE_AT_BYTES;
+    bound = BOUND_BYTES;
+    nextRotation = rotationPoint(BOUND_BYTES);
     fileBytes = 0;
-    rotating = true;
+    liveRenamed = false;
+    rotationFailing = false;
+    rotationFailure.clear();
+    where.clear();
     refusal.clear();
     cutShort.clear();
     cutShortReported = false;

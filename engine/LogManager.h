@@ -14,30 +14,41 @@ public:
     static LogManager &getInstance();
 
     using Manager::startUp;
-    // 0, or -1 when "quillmere.log" is something planted there (a link, a
-    // FIFO, a directory, a file with another name); getRefusal says which.
-    // A log that merely cannot be created leaves the run without one, and 0.
+    // prepare, then commit at once.
     int startUp(bool flush);
+    // Finds, checks and locks the log without changing a byte of it: a start
+    // that is refused later leaves the last run's files as they were. The
+    // records until commit are held in memory. 0, or -1 when something is
+    // planted under the log's name or QUILLMERE_LOG_DIR names no directory;
+    // getRefusal says which. A log that merely cannot be had (unwritable
+    // directory, held by another game) leaves the run without one, and 0.
+    int prepare(bool flush);
+    // The start goes ahead: the log is emptied (or made), the older half of
+    // an earlier run removed, and the held records written.
+    void commit();
     void shutDown() override;
 
     int writeLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     char *getTimeString();
 
+    // True while records are taken, held or written.
     bool isOpen() const;
 
     // Why the last start-up refused the log; empty when it did not.
     const std::string &getRefusal() const;
-    // Why the log stopped before the run's end (a write that failed); empty
+    // Why this run's log is missing or stopped before the run's end; empty
     // while it is whole.
     const std::string &getCutShort() const;
     // Says on stderr, once, why the log was cut short, if it was; at exit
     // too, where a run ended by a signal never gets.
     void reportCutShort();
 
-    // Once "quillmere.log" holds this many bytes, the next record renames it
-    // to "quillmere.log.1" and starts a fresh file; tests lower it.
-    static constexpr int64_t ROTATE_AT_BYTES = int64_t(32) << 20;
-    void setRotateAt(int64_t bytes);
+    // No file of the log grows past this many bytes: a sixteenth before it,
+    // between two records, the file is renamed to "quillmere.log.1" and a
+    // fresh one begun. A rotation that fails is tried again every further
+    // 64th; one still not done at the bound ends the log there. Tests lower it.
+    static constexpr int64_t BOUND_BYTES = int64_t(32) << 20;
+    void setBound(int64_t bytes);
 
     // Closes the log and forgets how it was opened and where it rotates, as
     // at start-up.
@@ -51,10 +62,22 @@ private:
 
     bool flushEachWrite;
     FILE *logFile;
-    int64_t rotateAt;
+    // The directory that holds both files, opened once, so that a rename
+    // of it or of the working directory cannot move the log elsewhere.
+    int dirFd;
+    // QUILLMERE_LOG_DIR as given; empty for the working directory.
+    std::string where;
+    // Between prepare and commit: the locked log, or -1 for one to be made.
+    bool holding;
+    int heldFd;
+    size_t heldBytes;
+    int64_t bound;
+    int64_t nextRotation;
     int64_t fileBytes;
-    // Cleared for the rest of the run by a rotation that failed.
-    bool rotating;
+    // The live file is already named quillmere.log.1: only a fresh one is missing.
+    bool liveRenamed;
+    bool rotationFailing;
+    std::string rotationFailure;
     // The length of the stamp getTimeString last formatted.
     size_t stampLength;
     LogRecordFormatter formatter;
@@ -62,10 +85,15 @@ private:
     std::string cutShort;
     bool cutShortReported;
 
+    int openDirectory();
+    int lockOrLeave(int fd);
     void rotate();
-    void stopRotating(const char *what, int error);
+    bool stillNamed();
+    void rotationFailed(const char *what, int error);
+    void stopAtBound();
     void cutOff(int error);
-    int finishRecord(size_t written);
+    void closeDirectory();
+    int finishRecord(size_t written, size_t size);
 };
 
 #endif

@@ -60,8 +60,9 @@ static const char kUsage[] =
     "the score the power held and its seconds left (\"SHIELD 7\", \"SUPER 4\",\n"
     "\"SCORE x2 9\"); under the GAME OVER banner the final and the best score.\n"
     "\n"
-    "Writes quillmere.log in the working directory and keeps the best score in\n"
-    "$XDG_STATE_HOME/quillmere/best-score (~/.local/state/quillmere/best-score).\n";
+    "Writes quillmere.log in the working directory, or in $QUILLMERE_LOG_DIR, and\n"
+    "keeps the best score in $XDG_STATE_HOME/quillmere/best-score\n"
+    "(~/.local/state/quillmere/best-score).\n";
 
 // --help and --version are answered before any manager starts, so they
 // neither take over the terminal nor truncate the log. Returns the exit

@@ -14,6 +14,8 @@ export XDG_STATE_HOME="$E2E_DIR/state"
 unset NO_COLOR
 E2E_SEED_GIVEN=${E2E_SEED:-}
 E2E_SEED=""
+# The log goes in the working directory, where the tests read it.
+unset QUILLMERE_LOG_DIR
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 

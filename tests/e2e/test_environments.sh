@@ -1,5 +1,5 @@
 # Terminals the game cannot drive make it exit 1 at once with one line on
-# stderr and the log's error records; a terminal without colours plays in
+# stderr and no log; a terminal without colours plays in
 # monochrome; a log that cannot be created leaves the game running without a
 # log, and anything planted under the log's name stops it with exit 1 and
 # one line on stderr, the planted thing left as it was.
@@ -29,23 +29,20 @@ chmod 755 "$E2E_DIR" "$E2E_DIR/quillmere"
 GAME_BIN=$E2E_DIR/quillmere
 E2E_BIN=$E2E_DIR/wrapper
 
-# expect_refusal WHY LINE: the run ended 1, said why in one line and logged
-# the failure.
+# expect_refusal WHY LINE: the run ended 1, said why in one line and made
+# no log.
 expect_refusal() {
     local why=$1 line=$2
     e2e_expect_exit 1 10
     [ "$(cat "$E2E_DIR/stderr")" = "$line" ] \
         || e2e_fail "$why: stderr was '$(cat "$E2E_DIR/stderr")', expected '$line'"
-    e2e_log | grep -q '^Message: Error starting GraphicsManager, status=-1LOG_TIME:' \
-        || e2e_fail "$why: no 'Error starting GraphicsManager, status=-1' in the log"
-    e2e_log | grep -q '^Message: Error starting game manager!$' \
-        || e2e_fail "$why: no 'Error starting game manager!' in the log"
+    [ -e "$E2E_DIR/quillmere.log" ] && e2e_fail "$why: a start that did not go ahead made a log"
+    return 0
 }
 
 # A terminal without cursor addressing: refused before the first frame.
 e2e_start 80 24 GAME="$GAME_BIN" TERM=dumb
 expect_refusal "TERM=dumb" "quillmere: the terminal cannot move the cursor (TERM=dumb)"
-e2e_log | grep -q 'update member' && e2e_fail "TERM=dumb: frames ran before the refusal"
 e2e_stop
 
 # Standard output, then standard input, not a terminal.

@@ -56,9 +56,10 @@ for phase in title play; do
     e2e_stop
 done
 
-# The log's first block is more than the limit: it is cut off there, the
-# rest of the write fails, and the game plays on to quit with "q".
-log_full() { [ "$(stat -c %s "$E2E_DIR/quillmere.log" 2>/dev/null || echo 0)" -ge 8192 ]; }
+# The log's first block is more than the limit: it is cut off there, back to
+# its last whole record, the rest of the write fails, and the game plays on
+# to quit with "q". Before that block only the start's record is there.
+log_full() { [ "$(stat -c %s "$E2E_DIR/quillmere.log" 2>/dev/null || echo 0)" -gt 4096 ]; }
 E2E_BIN=$E2E_DIR/size-limited
 e2e_start 80 24 GAME="$GAME_BIN"
 e2e_wait_for "Press P to Play" 15
@@ -71,6 +72,8 @@ kill -0 "$(e2e_pid)" 2>/dev/null || e2e_fail "the game ended when its log could 
 e2e_keys q
 e2e_expect_exit 0 15
 grep -q "^quillmere: the log was cut short: " "$E2E_DIR/stderr" || e2e_fail "no word of the cut-short log after q"
+[ "$(tail -c 2 "$E2E_DIR/quillmere.log" | od -An -c | tr -d ' ')" = '\r\n' ] \
+    || e2e_fail "the cut-short log ends in a torn record: $(tail -c 40 "$E2E_DIR/quillmere.log" | od -An -c)"
 e2e_stop
 
 # Ended by a signal, the process skips its static destructors: the word on

@@ -1,9 +1,9 @@
 # The program opens on the title screen at the usual and at an odd terminal
 # size, quits on q leaving the terminal as it found it, and refuses a terminal
-# it cannot drive with exit status 1, one line on stderr and the log records.
+# it cannot drive with exit status 1, one line on stderr and no log.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# expect_refusal WHY STDERR_LINE: the run ended 1, said so, and logged why.
+# expect_refusal WHY STDERR_LINE: the run ended 1, said so, and made no log.
 expect_refusal() {
     local why=$1 line=$2 dir=$3
     local status
@@ -11,11 +11,8 @@ expect_refusal() {
     [ "$status" = 1 ] || e2e_fail "$why: exit status $status, expected 1"
     [ "$(cat "$dir/stderr")" = "$line" ] || e2e_fail "$why: stderr was '$(cat "$dir/stderr")', expected '$line'"
     [ "$(wc -l <"$dir/stderr")" = 1 ] || e2e_fail "$why: stderr has more than one line"
-    grep -q $'^Message: Error starting GraphicsManager, status=-1LOG_TIME:[0-9:]*\r$' "$dir/quillmere.log" \
-        || e2e_fail "$why: no 'Error starting GraphicsManager, status=-1' in the log"
-    grep -q '^Message: Error starting game manager!$' "$dir/quillmere.log" \
-        || e2e_fail "$why: no 'Error starting game manager!' record in the log"
-    ! grep -q 'started up all!!' "$dir/quillmere.log" || e2e_fail "$why: the game ran anyway"
+    [ -e "$dir/quillmere.log" ] && e2e_fail "$why: a start that did not go ahead made a log"
+    return 0
 }
 
 # TERM unset: no terminal is needed to find that out.

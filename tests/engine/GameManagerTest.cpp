@@ -7,11 +7,13 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "Clock.h"
 #include "Event.h"
+#include "FileText.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
@@ -76,21 +78,32 @@ TEST(GameManager, StartUpStartsTheManagersInOrderAndShutDownClosesTheLogFirst) {
               logMessages(dir.readLog()));
 }
 
-TEST(GameManager, FailingGraphicsEndsStartUpWithItsStatus) {
-    TempWorkDir dir;
-    TestTerminal term(80, 24, "no-such-terminal-quillmere");
-    GameManager &game = GameManager::getInstance();
-    EXPECT_EQ(-1, game.startUp());
-    EXPECT_EQ(0, game.getGameStep());
+// A start refused for its terminal leaves the last run's two files as they
+// were, and makes none where there were none.
+TEST(GameManager, FailingGraphicsEndsStartUpWithItsStatusAndLeavesTheLastLogAlone) {
+    for (bool earlier : {true, false}) {
+        TempWorkDir dir;
+        const std::string log = "Message: the last runLOG_TIME:01:02:03\r\n";
+        const std::string older = "Message: the last run's older halfLOG_TIME:01:00:00\r\n";
+        if (earlier) {
+            writeFile("quillmere.log", log);
+            writeFile("quillmere.log.1", older);
+        }
+        TestTerminal term(80, 24, "no-such-terminal-quillmere");
+        GameManager &game = GameManager::getInstance();
+        EXPECT_EQ(-1, game.startUp());
+        EXPECT_EQ(0, game.getGameStep());
 
-    // Start-up did not complete, so shutting down does nothing: the log stays open.
-    game.shutDown();
-    EXPECT_FALSE(game.getGameOver());
-    LogManager::getInstance().writeLog("still open");
-    LogManager::getInstance().shutDown();
-    EXPECT_EQ((Records{"LogManger started successfully.", "Error starting GraphicsManager, status=-1",
-                       "still open", "LogManger ended."}),
-              logMessages(dir.readLog()));
+        // Start-up did not complete, so shutting down does nothing.
+        game.shutDown();
+        EXPECT_FALSE(game.getGameOver());
+        LogManager::getInstance().writeLog("Error starting game manager!\n");
+        LogManager::getInstance().shutDown();
+        EXPECT_EQ(earlier ? log : "", readFile("quillmere.log"));
+        EXPECT_EQ(earlier ? older : "", readFile("quillmere.log.1"));
+        EXPECT_EQ(earlier, access("quillmere.log", F_OK) == 0);
+        GameManager::getInstance().resetAll();
+    }
 }
 
 // The screen is never taken over for a start that cannot be: the terminal

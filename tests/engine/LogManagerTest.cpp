@@ -1,6 +1,7 @@
 // The log file: exact bytes of a record, truncation at start, silence while
 // closed, a single closing record, refusal of whatever is planted under its
-// name, and a write that fails.
+// name, a start that changes nothing until it goes ahead, a log another game
+// holds, the directory QUILLMERE_LOG_DIR names, and a write that fails.
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,8 +113,8 @@ TEST(LogManager, WithoutFlushRecordsWaitInTheStreamUntilClose) {
 }
 
 // Without a flush the log reaches the disk only by whole buffers while open,
-// and holds every record in order once closed, also the ones too long or too
-// unusual to be built in place.
+// after the start's record, and holds every record in order once closed,
+// also the ones too long or too unusual to be built in place.
 TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
     TempWorkDir dir;
     LogManager &log = LogManager::getInstance();
@@ -132,9 +134,10 @@ TEST(LogManager, WithoutFlushTheFileGrowsByWholeBuffersAndEndsComplete) {
             expected.push_back("record " + std::to_string(i * 37) + " of " + text);
         }
     }
+    const size_t started = std::string("Message: LogManger started successfully.LOG_TIME:hh:mm:ss\r\n").size();
     const size_t onDisk = dir.readLog().size();
-    EXPECT_GT(onDisk, 0u);
-    EXPECT_EQ(0u, onDisk % 65536) << onDisk;
+    EXPECT_GT(onDisk, started);
+    EXPECT_EQ(0u, (onDisk - started) % 65536) << onDisk;
     log.shutDown();
     expected.push_back("LogManger ended.");
     EXPECT_EQ(expected, logMessages(dir.readLog()));
@@ -215,6 +218,93 @@ TEST(LogManager, ALogThatCannotBeCreatedLeavesTheRunWithoutOneButStarts) {
     EXPECT_EQ("", log.getRefusal());
 }
 
+// Until commit nothing on disk changes, also with a flush after each record;
+// then the last run's files go and the held records come first, in order.
+TEST(LogManager, PrepareChangesNothingUntilCommitThenWritesTheHeldRecordsFirst) {
+    TempWorkDir dir;
+    const std::string earlier = "Message: the last runLOG_TIME:01:02:03\r\n";
+    writeFile("quillmere.log", earlier);
+    writeFile("quillmere.log.1", earlier);
+    LogManager &log = LogManager::getInstance();
+    ASSERT_EQ(0, log.prepare(true));
+    EXPECT_TRUE(log.isOpen());
+    log.writeLog("held %d", 1);
+    EXPECT_EQ(earlier, readFile("quillmere.log"));
+    EXPECT_EQ(earlier, readFile("quillmere.log.1"));
+    log.commit();
+    log.writeLog("after");
+    EXPECT_FALSE(exists("quillmere.log.1"));
+    EXPECT_EQ((std::vector<std::string>{"LogManger started successfully.", "held 1", "after"}),
+              logMessages(dir.readLog()));
+}
+
+// Another running game's files are never truncated, written into or
+// removed: a log it holds leaves this run without one, said at the end, and
+// an older half it holds stays beside this run's fresh log.
+TEST(LogManager, FilesAnotherGameHoldsAreLeftToIt) {
+    struct Case {
+        const char *held;
+        bool logged;
+    };
+    for (const Case &c : {Case{"quillmere.log", false}, Case{"quillmere.log.1", true}}) {
+        TempWorkDir dir;
+        const std::string theirs = "Message: the other game's recordLOG_TIME:01:02:03\r\n";
+        writeFile(c.held, theirs);
+        const int other = open(c.held, O_RDWR);
+        ASSERT_EQ(0, flock(other, LOCK_EX | LOCK_NB));
+        LogManager &log = LogManager::getInstance();
+        EXPECT_EQ(0, log.startUp(true)) << c.held;
+        log.writeLog("this game's record");
+        EXPECT_EQ(c.logged, log.isOpen()) << c.held;
+        log.shutDown();
+        EXPECT_EQ(theirs, readFile(c.held)) << c.held;
+        if (c.logged) {
+            EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "this game's record"));
+            EXPECT_EQ("", log.getCutShort());
+        } else {
+            EXPECT_EQ("no log was written: quillmere.log in the working directory is in use by another game",
+                      log.getCutShort());
+        }
+        close(other);
+        log.reset();
+    }
+}
+
+// QUILLMERE_LOG_DIR names where both files go, with the working directory's
+// checks; one that names no directory stops the start, and nothing is made.
+TEST(LogManager, QuillmereLogDirHoldsTheLogOrRefusesTheStart) {
+    struct Case {
+        const char *name;
+        const char *value;
+        const char *refusal;
+        const char *logAt;
+    };
+    const Case cases[] = {
+        {"a directory", "logs", "", "logs/quillmere.log"},
+        {"empty", "", "", "quillmere.log"},
+        {"a missing directory", "missing/logs", "QUILLMERE_LOG_DIR names missing/logs, which does not exist", ""},
+        {"a file", "file", "QUILLMERE_LOG_DIR names file, which is not a directory", ""},
+        {"a directory with a FIFO planted", "planted", "quillmere.log in planted is a FIFO, not a regular file", ""},
+    };
+    for (const Case &c : cases) {
+        TempWorkDir dir;
+        ASSERT_EQ(0, mkdir("logs", 0755));
+        ASSERT_EQ(0, mkdir("planted", 0755));
+        ASSERT_EQ(0, mkfifo("planted/quillmere.log", 0600));
+        writeFile("file", "not a directory\n");
+        setenv("QUILLMERE_LOG_DIR", c.value, 1);
+        LogManager &log = LogManager::getInstance();
+        EXPECT_EQ(c.refusal[0] == '\0' ? 0 : -1, log.startUp(true)) << c.name;
+        EXPECT_EQ(c.refusal, log.getRefusal()) << c.name;
+        log.shutDown();
+        for (const char *at : {"logs/quillmere.log", "quillmere.log"})
+            EXPECT_EQ(std::string(at) == c.logAt, exists(at)) << c.name << ": " << at;
+        EXPECT_FALSE(exists("missing")) << c.name;
+        EXPECT_EQ("not a directory\n", readFile("file")) << c.name;
+        log.reset();
+    }
+}
+
 namespace {
 
 // Write calls this process has made so far.
@@ -238,12 +328,9 @@ TEST(LogManager, AFailedWriteClosesTheLogAndIsSaidOnceAtExit) {
     TempWorkDir dir;
     const long long limit = 4096;
     const int status = runInChild([limit] {
-        if (freopen("stderr.txt", "w", stderr) == nullptr)
-            return 10;
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit size = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            return 11;
+        const int limited = limitFileSize(limit, "stderr.txt");
+        if (limited != 0)
+            return limited;
         LogManager &log = LogManager::getInstance();
         log.startUp(true);
         for (int i = 0; i < 1000 && log.isOpen(); i++)
@@ -268,4 +355,25 @@ TEST(LogManager, AFailedWriteClosesTheLogAndIsSaidOnceAtExit) {
     const std::string log = dir.readLog();
     EXPECT_LE(static_cast<long long>(log.size()), limit);
     EXPECT_EQ(0u, log.rfind("Message: LogManger started successfully.LOG_TIME:", 0)) << log.substr(0, 80);
+}
+
+// The records held until the start went ahead cannot all be written: the
+// file keeps no torn part of them, and the end says the log was cut short.
+TEST(LogManager, HeldRecordsThatCannotBeWrittenLeaveNoTornRecord) {
+    TempWorkDir dir;
+    const int status = runInChild([] {
+        // Room for the line on stderr, not for the start's record.
+        const int limited = limitFileSize(50, "stderr.txt");
+        if (limited != 0)
+            return limited;
+        LogManager &log = LogManager::getInstance();
+        log.startUp(false);
+        const bool cut = !log.isOpen();
+        log.writeLog("after the cut");
+        log.shutDown();
+        exit(cut ? 0 : 1);
+    });
+    ASSERT_EQ(0, status) << "1: the log was still open";
+    EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
+    EXPECT_EQ("", dir.readLog());
 }

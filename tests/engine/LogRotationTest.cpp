@@ -1,10 +1,13 @@
-// The log's bound: at the limit the file moves to "quillmere.log.1" between
-// two records, start-up clears an older run's half without following links,
-// and a rotation that fails loses no record.
+// The log's bound: near it the file moves to "quillmere.log.1" between two
+// records, start-up clears an older run's half without following links, a
+// rotation that fails is tried again and, still failing, ends the log at the
+// bound; no record is lost or split on the way.
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,18 +33,27 @@ long long sizeOf(const std::string &name) {
     return stat(name.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
+// Where the rotation is due for a bound: a sixteenth before it.
+long long rotationPoint(long long bound) { return bound - bound / 16; }
+
+// The whole text behind a descriptor, also of a file that has no name.
+std::string textOf(int fd) {
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = pread(fd, block, sizeof block, static_cast<off_t>(text.size()))) > 0;)
+        text.append(block, static_cast<size_t>(got));
+    return text;
+}
+
 class LogRotationTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        LogManager::getInstance().shutDown();
-        LogManager::getInstance().setRotateAt(LogManager::ROTATE_AT_BYTES);
-    }
+    void TearDown() override { LogManager::getInstance().reset(); }
 
     // Records "record 0" to "record n-1"; every fifth goes through the
     // formatter's slower path, whose length is counted another way.
-    static Records writeRecords(int n) {
+    static Records writeRecords(int n, int from = 0) {
         Records written;
-        for (int i = 0; i < n; i++) {
+        for (int i = from; i < from + n; i++) {
             if (i % 5 == 0)
                 LogManager::getInstance().writeLog("record %5d", i);
             else
@@ -65,17 +77,23 @@ protected:
         return run;
     }
 
+    static Records without(Records records, const std::string &note) {
+        records.erase(std::remove(records.begin(), records.end(), note), records.end());
+        return records;
+    }
+
     TempWorkDir dir;
 };
 
 // The longest record writeRecords makes, in bytes.
 const long long kLongestRecord = 9 + 12 + 17 + 2;
+const std::string kRenameNote = "Log not rotated, cannot rename it: Is a directory";
 
 } // namespace
 
 TEST_F(LogRotationTest, OneRotationLosesAndSplitsNoRecord) {
     LogManager &log = LogManager::getInstance();
-    log.setRotateAt(2000);
+    log.setBound(2000);
     log.startUp(false);
     const Records written = writeRecords(80);
     log.shutDown();
@@ -88,13 +106,35 @@ TEST_F(LogRotationTest, OneRotationLosesAndSplitsNoRecord) {
     ASSERT_FALSE(current.empty());
     both.insert(both.end(), current.begin(), current.end());
     EXPECT_EQ(expected, both);
-    EXPECT_GE(sizeOf("quillmere.log.1"), 2000);
-    EXPECT_LT(sizeOf("quillmere.log.1"), 2000 + kLongestRecord);
+    EXPECT_GE(sizeOf("quillmere.log.1"), rotationPoint(2000));
+    EXPECT_LT(sizeOf("quillmere.log.1"), rotationPoint(2000) + kLongestRecord);
+}
+
+// The record that brings the file exactly to the rotation point is its last;
+// the next one begins the fresh file.
+TEST_F(LogRotationTest, ARecordEndingExactlyAtTheRotationPointIsTheOlderHalfsLast) {
+    const long long started = 9 + 31 + 17 + 2;
+    const long long record = 9 + 12 + 17 + 2;
+    const long long point = started + 46 * record;
+    long long bound = point;
+    while (rotationPoint(bound) < point)
+        bound++;
+    ASSERT_EQ(point, rotationPoint(bound));
+    LogManager &log = LogManager::getInstance();
+    log.setBound(bound);
+    log.startUp(true);
+    for (int i = 0; i < 47; i++)
+        log.writeLog("record %5d", i);
+    EXPECT_EQ(point, sizeOf("quillmere.log.1"));
+    const Records older = logMessages(readFile("quillmere.log.1"));
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ("record    45", older.back());
+    EXPECT_EQ((Records{"record    46"}), logMessages(readFile("quillmere.log")));
 }
 
 TEST_F(LogRotationTest, ManyRotationsKeepTheLatestRecordsInBothFiles) {
     LogManager &log = LogManager::getInstance();
-    log.setRotateAt(500);
+    log.setBound(500);
     log.startUp(false);
     const Records written = writeRecords(1000);
     log.shutDown();
@@ -110,8 +150,8 @@ TEST_F(LogRotationTest, ManyRotationsKeepTheLatestRecordsInBothFiles) {
     const Records tail(written.end() - static_cast<long>(both.size()), written.end());
     EXPECT_EQ(tail, both);
     for (const char *name : {"quillmere.log", "quillmere.log.1"})
-        EXPECT_LT(sizeOf(name), 500 + kLongestRecord) << name;
-    EXPECT_GE(sizeOf("quillmere.log.1"), 500);
+        EXPECT_LT(sizeOf(name), rotationPoint(500) + kLongestRecord) << name;
+    EXPECT_GE(sizeOf("quillmere.log.1"), rotationPoint(500));
 }
 
 TEST_F(LogRotationTest, StartUpRemovesAnOlderHalfAndNeverWritesThroughALink) {
@@ -128,10 +168,10 @@ TEST_F(LogRotationTest, StartUpRemovesAnOlderHalfAndNeverWritesThroughALink) {
         log.startUp(false);
         EXPECT_FALSE(exists("quillmere.log.1")) << (link ? "link" : "file");
         ASSERT_EQ(0, symlink("precious", "quillmere.log.1"));
-        log.setRotateAt(100);
+        log.setBound(100);
         writeRecords(10);
         log.shutDown();
-        log.setRotateAt(LogManager::ROTATE_AT_BYTES);
+        log.setBound(LogManager::BOUND_BYTES);
         struct stat info;
         ASSERT_EQ(0, lstat("quillmere.log.1", &info));
         EXPECT_TRUE(S_ISREG(info.st_mode)) << "the rotated half replaced the link";
@@ -139,21 +179,107 @@ TEST_F(LogRotationTest, StartUpRemovesAnOlderHalfAndNeverWritesThroughALink) {
     }
 }
 
-// A directory under the older half's name makes every rename fail: the log
-// says so once and goes on in the same file, every record kept.
-TEST_F(LogRotationTest, ARenameThatFailsKeepsEveryRecordInTheLiveLog) {
+// A directory under the older half's name makes the rename fail; once it is
+// gone, the next try rotates, and every record is kept in one file or the other.
+TEST_F(LogRotationTest, ARenameThatFailedIsTriedAgainAndSucceedsOnceTheWayIsClear) {
     LogManager &log = LogManager::getInstance();
-    log.setRotateAt(300);
-    log.startUp(false);
+    log.setBound(6400);
+    log.startUp(true);
     ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
-    writeRecords(60);
+    int written = 0;
+    for (; written < 1000 && countMessage(logMessages(readFile("quillmere.log")), kRenameNote) == 0; written++)
+        writeRecords(1, written);
+    ASSERT_EQ(0, rmdir("quillmere.log.1"));
+    writeRecords(50, written);
     log.shutDown();
 
-    Records current = logMessages(readFile("quillmere.log"));
-    const std::string note = "Log not rotated, cannot rename it: Is a directory";
-    EXPECT_EQ(1, countMessage(current, note)) << readFile("quillmere.log");
-    current.erase(std::remove(current.begin(), current.end(), note), current.end());
-    EXPECT_EQ(wholeRun(60), current);
+    Records both = logMessages(readFile("quillmere.log.1"));
+    ASSERT_FALSE(both.empty()) << "never rotated once the directory was gone";
+    const Records current = logMessages(readFile("quillmere.log"));
+    both.insert(both.end(), current.begin(), current.end());
+    EXPECT_EQ(1, countMessage(both, kRenameNote));
+    EXPECT_EQ(wholeRun(written + 50), without(both, kRenameNote));
+    EXPECT_EQ("", log.getCutShort());
+}
+
+// Whatever keeps the rotation from happening, the file stops at the bound
+// with whole records only, and the run's end says so.
+TEST_F(LogRotationTest, ARotationThatKeepsFailingEndsTheLogAtTheBound) {
+    const long long bound = 6400;
+    for (const char *way : {"a directory named quillmere.log.1", "the directory removed", "another file in its place"}) {
+        const std::string place = dir.path() + "/play";
+        ASSERT_EQ(0, mkdir(place.c_str(), 0755));
+        ASSERT_EQ(0, chdir(place.c_str()));
+        LogManager &log = LogManager::getInstance();
+        log.setBound(bound);
+        log.startUp(true);
+        const int reader = open("quillmere.log", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const std::string other = "not the log's\n";
+        if (std::string(way) == "the directory removed") {
+            ASSERT_EQ(0, unlink("quillmere.log"));
+            ASSERT_EQ(0, rmdir(place.c_str()));
+        } else if (std::string(way) == "another file in its place") {
+            // Renamed by name, it would become the older half.
+            writeFile("other", other);
+            ASSERT_EQ(0, rename("other", "quillmere.log"));
+        } else {
+            ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
+        }
+        const Records written = writeRecords(1000);
+        const std::string kept = textOf(reader);
+        close(reader);
+        EXPECT_FALSE(log.isOpen()) << way;
+        EXPECT_NE(std::string::npos, log.getCutShort().find("the log was cut short: not rotated at its bound (cannot "))
+            << way << ": " << log.getCutShort();
+        log.shutDown();
+        EXPECT_LE(static_cast<long long>(kept.size()), bound) << way;
+        EXPECT_GT(static_cast<long long>(kept.size()), rotationPoint(bound)) << way;
+        // A start, the records in order, and the notes of each try between them.
+        Records records = logMessages(kept);
+        ASSERT_GT(records.size(), 1u) << way;
+        EXPECT_EQ("LogManger started successfully.", records.front()) << way;
+        const long notes = std::count_if(records.begin(), records.end(),
+                                         [](const std::string &r) { return r.rfind("Log not rotated, ", 0) == 0; });
+        EXPECT_GE(notes, 2) << way << ": tried once only";
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [](const std::string &r) { return r.rfind("Log not rotated, ", 0) == 0; }),
+                      records.end());
+        records.erase(records.begin());
+        EXPECT_EQ(Records(written.begin(), written.begin() + static_cast<long>(records.size())), records) << way;
+        if (std::string(way) == "another file in its place") {
+            EXPECT_EQ(other, readFile(place + "/quillmere.log"));
+            EXPECT_FALSE(exists(place + "/quillmere.log.1"));
+        }
+        ASSERT_EQ(0, chdir(dir.path().c_str()));
+        rmdir((place + "/quillmere.log.1").c_str());
+        unlink((place + "/quillmere.log").c_str());
+        rmdir(place.c_str());
+        log.reset();
+    }
+}
+
+// A record that ends exactly at the bound is still written; only the next
+// one, which would pass it, is not.
+TEST_F(LogRotationTest, ARecordEndingExactlyAtTheBoundIsKept) {
+    const long long bound = 64000;
+    LogManager &log = LogManager::getInstance();
+    log.setBound(bound);
+    log.startUp(true);
+    ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
+    int i = 0;
+    while (sizeOf("quillmere.log") + 2 * kLongestRecord <= bound)
+        writeRecords(1, i++);
+    const long long room = bound - sizeOf("quillmere.log");
+    // "Message: ", the text, the stamp and CR LF.
+    const std::string last(static_cast<size_t>(room - 9 - 17 - 2), 'x');
+    log.writeLog("%s", last.c_str());
+    EXPECT_EQ(bound, sizeOf("quillmere.log"));
+    EXPECT_TRUE(log.isOpen());
+    log.writeLog("one too many");
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_EQ(bound, sizeOf("quillmere.log"));
+    EXPECT_EQ(last, logMessages(readFile("quillmere.log")).back());
 }
 
 // The rename succeeds but no descriptor is left for a fresh file: the rest
@@ -161,23 +287,57 @@ TEST_F(LogRotationTest, ARenameThatFailsKeepsEveryRecordInTheLiveLog) {
 TEST_F(LogRotationTest, AFreshFileThatCannotBeOpenedKeepsTheRunInTheOlderHalf) {
     const int status = runInChild([] {
         LogManager &log = LogManager::getInstance();
-        log.setRotateAt(300);
-        log.startUp(false);
+        log.setBound(64000);
+        log.startUp(true);
         const rlimit few = {64, 64};
         if (setrlimit(RLIMIT_NOFILE, &few) != 0)
             return 1;
         while (dup(0) >= 0) {
         }
-        writeRecords(60);
+        int n = 0;
+        for (; n < 5000 && !exists("quillmere.log.1"); n++)
+            writeRecords(1, n);
+        writeRecords(20, n);
         log.shutDown();
         return 0;
     });
     ASSERT_EQ(0, status);
     EXPECT_FALSE(exists("quillmere.log"));
-    Records older = logMessages(readFile("quillmere.log.1"));
+    const Records older = logMessages(readFile("quillmere.log.1"));
     const std::string note =
         "Log not rotated, cannot start a fresh one; its records go on in quillmere.log.1: Too many open files";
-    EXPECT_EQ(1, countMessage(older, note)) << readFile("quillmere.log.1");
-    older.erase(std::remove(older.begin(), older.end(), note), older.end());
-    EXPECT_EQ(wholeRun(60), older);
+    EXPECT_GE(countMessage(older, note), 1);
+    const Records kept = without(older, note);
+    ASSERT_GT(kept.size(), 22u);
+    EXPECT_EQ(wholeRun(static_cast<int>(kept.size()) - 2), kept);
+}
+
+// The flush that begins a rotation fails part-way (the file size limit, with
+// SIGXFSZ ignored as the game has it): no crash, no rotation, the file holds
+// whole records only, the run's first ones, and the end says it was cut short.
+TEST_F(LogRotationTest, AFlushThatFailsInsideARotationLeavesWholeRecordsAndSaysSo) {
+    const long long limit = 3000;
+    const int status = runInChild([=] {
+        const int limited = limitFileSize(limit, "stderr.txt");
+        if (limited != 0)
+            return limited;
+        LogManager &log = LogManager::getInstance();
+        // Rotation is due past the limit, and nothing is flushed before it.
+        log.setBound(4000);
+        log.startUp(false);
+        writeRecords(200);
+        const bool cut = !log.isOpen();
+        log.shutDown();
+        exit(cut ? 0 : 1);
+    });
+    ASSERT_EQ(0, status) << "1: the log was still open after the failed flush";
+    EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
+    EXPECT_FALSE(exists("quillmere.log.1"));
+    const std::string kept = readFile("quillmere.log");
+    EXPECT_LE(static_cast<long long>(kept.size()), limit);
+    EXPECT_GT(static_cast<long long>(kept.size()), limit - kLongestRecord);
+    const Records records = logMessages(kept);
+    Records run = wholeRun(200);
+    ASSERT_LE(records.size(), run.size());
+    EXPECT_EQ(Records(run.begin(), run.begin() + static_cast<long>(records.size())), records);
 }

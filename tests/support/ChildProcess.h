@@ -15,4 +15,9 @@ int runInChild(const std::function<int()> &body, int patienceSeconds = 20);
 // or -1 after a hang.
 int waitStatusInChild(const std::function<int()> &body, int patienceSeconds = 20);
 
+// For a child's body: its stderr into stderrFile, SIGXFSZ ignored as the
+// game has it, and no file written past `bytes`. 0, or 10 or 11 for the
+// step that failed.
+int limitFileSize(long long bytes, const char *stderrFile);
+
 #endif

@@ -134,6 +134,11 @@ TempWorkDir::TempWorkDir() {
         dir = previous;
     // The game's best score is read and kept under here, never in the real home.
     setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+    // And the log here, not where the developer keeps the game's.
+    const char *logDir = getenv("QUILLMERE_LOG_DIR");
+    hadLogDir = logDir != nullptr;
+    previousLogDir = hadLogDir ? logDir : "";
+    unsetenv("QUILLMERE_LOG_DIR");
 }
 
 TempWorkDir::~TempWorkDir() {
@@ -141,6 +146,10 @@ TempWorkDir::~TempWorkDir() {
         setenv("XDG_STATE_HOME", previousState.c_str(), 1);
     else
         unsetenv("XDG_STATE_HOME");
+    if (hadLogDir)
+        setenv("QUILLMERE_LOG_DIR", previousLogDir.c_str(), 1);
+    else
+        unsetenv("QUILLMERE_LOG_DIR");
     if (chdir(previous.c_str()) != 0 || dir.rfind("/tmp/quillmere-test-", 0) != 0)
         return;
     std::error_code ignored;

@@ -66,6 +66,8 @@ private:
     std::string previous;
     bool hadState;
     std::string previousState;
+    bool hadLogDir;
+    std::string previousLogDir;
 };
 
 #endif
