@@ -1,4 +1,5 @@
 // The entry point: start the managers, open on the title screen, run the loop.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "BestScore.h"
 #include "BestScorePath.h"
+#include "CommandLine.h"
 #include "ExitLine.h"
 #include "GameManager.h"
 #include "GameStart.h"
@@ -32,9 +34,12 @@ static void reportScore() {
 }
 
 static const char kUsage[] =
-    "Usage: quillmere [--help | --version]\n"
+    "Usage: quillmere [-h | --help | -V | --version]\n"
     "VORKAN: cling to the walls that scroll down the screen and leap across the\n"
     "corridor between them; the score counts the time survived.\n"
+    "\n"
+    "  -h, --help       print this help and exit\n"
+    "  -V, --version    print the version and the licence, and exit\n"
     "\n"
     "Title screen:  p play    q quit    h or ? how to play (there q quits and\n"
     "               any other key goes back)\n"
@@ -60,24 +65,42 @@ static const char kUsage[] =
     "Writes quillmere.log in the working directory and keeps the best score in\n"
     "$XDG_STATE_HOME/quillmere/best-score (~/.local/state/quillmere/best-score).\n";
 
-// --help and --version are answered before any manager starts, so they
-// neither take over the terminal nor truncate the log. Returns the exit
-// status, or -1 to play; every other argument is ignored, as it always was.
-static int answerOption(int argc, char **argv) {
-    for (int i = 1; i < argc; i++) {
-        const char *text = nullptr;
-        if (strcmp(argv[i], "--help") == 0)
-            text = kUsage;
-        else if (strcmp(argv[i], "--version") == 0)
-            text = "quillmere " QUILLMERE_VERSION "\n";
-        if (text != nullptr)
-            return fputs(text, stdout) >= 0 && fflush(stdout) == 0 ? 0 : 1;
+static const char kVersion[] =
+    "quillmere " QUILLMERE_VERSION "\n"
+    "Copyright (C) 2026 The Quillmere developers\n"
+    "License: MIT (Expat) <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// An answer that did not reach its reader is a failure: a full disk or a
+// closed output must not end with status 0.
+static int answer(const char *text) {
+    if (fputs(text, stdout) >= 0 && fflush(stdout) == 0)
+        return 0;
+    fprintf(stderr, "quillmere: write error: %s\n", strerror(errno));
+    return 1;
+}
+
+// Options are answered, and refused, before any manager starts: neither
+// takes over the terminal, touches the log or reserves the managers' room.
+// Returns the exit status, or -1 to play.
+static int answerOptions(int argc, char **argv) {
+    std::string why;
+    switch (CommandLine::read(argc, argv, why)) {
+    case COMMAND_HELP:
+        return answer(kUsage);
+    case COMMAND_VERSION:
+        return answer(kVersion);
+    case COMMAND_REFUSED:
+        fprintf(stderr, "quillmere: %s\nTry 'quillmere --help' for more information.\n", why.c_str());
+        return 2;
+    default:
+        return -1;
     }
-    return -1;
 }
 
 int main(int argc, char **argv) {
-    const int answered = answerOption(argc, argv);
+    const int answered = answerOptions(argc, argv);
     if (answered >= 0)
         return answered;
     LogManager &log = LogManager::getInstance();
