@@ -27,6 +27,11 @@ public:
     int startUp() override;
     void shutDown() override;
 
+    // Why the last start-up failed, in the player's words, to be said once
+    // the terminal is back; empty after one that did not fail, or whose
+    // terminal was refused with a line of its own.
+    const std::string &getStartFailure() const;
+
     void run(int frameTime);
     void setGameOver();
     bool getGameOver() const;
@@ -66,8 +71,11 @@ private:
     GameManager(const GameManager &) = delete;
     GameManager &operator=(const GameManager &) = delete;
 
+    int failStart(const std::string &why, int status);
+
     bool gameOver;
     bool gameStarted;
+    std::string startFailure;
     int gameStep;
     bool paused;
     std::string pauseLine;

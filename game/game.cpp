@@ -14,6 +14,7 @@
 #include "ExitLine.h"
 #include "GameManager.h"
 #include "GameStart.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "Points.h"
 #include "SignalWatcher.h"
@@ -105,18 +106,24 @@ int main(int argc, char **argv) {
         return answered;
     LogManager &log = LogManager::getInstance();
     GameManager &game = GameManager::getInstance();
-    // A log refused for what was planted under its name is a failed start;
-    // its reason is said once the terminal is given back.
-    if (game.startUp() != 0 || !log.getRefusal().empty()) {
+    // Every failed start is said in one line, once the terminal is given back.
+    if (game.startUp() != 0) {
         log.writeLog("Error starting game manager!\n");
         game.shutDown();
-        if (!log.getRefusal().empty())
-            fprintf(stderr, "quillmere: cannot start: %s\n", log.getRefusal().c_str());
+        if (!game.getStartFailure().empty())
+            fprintf(stderr, "quillmere: cannot start: %s\n", game.getStartFailure().c_str());
         return 1;
     }
     // Every game draws its own wall colours, spawns and power-ups.
     srandom(static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16));
     new GameStart;
+    // A title that could not reserve room to hear its keys could never be quit.
+    if (InputManager::getInstance().getEventCount() == 0) {
+        log.writeLog("Error starting game manager!\n");
+        game.setGameOver();
+        fprintf(stderr, "quillmere: cannot start: the title screen could not be set up: out of memory\n");
+        return 1;
+    }
     game.run(getFrameTime());
     reportScore();
     // Ended by a signal: the shut-down is done, now end the way it asked.
