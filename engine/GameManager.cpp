@@ -1,6 +1,8 @@
 // Start-up and shut-down order of the managers, and the timed main loop.
 #include "GameManager.h"
 
+#include <cerrno>
+
 #include "Clock.h"
 #include "Event.h"
 #include "EventStep.h"
@@ -27,8 +29,9 @@ int64_t frameSleepUsec(int frameTime, int64_t spent) {
 
 static const int kPauseLineColour = COLOUR_WHITE;
 
-GameManager::GameManager() : gameOver(false), gameStarted(false), gameStep(0), paused(false), pauseLines{"PAUSED"},
-                             overlays(), overlayCount(0) {}
+GameManager::GameManager()
+    : gameOver(false), gameStarted(false), startFailure(), gameStep(0), paused(false), pauseLines{"PAUSED"},
+      overlays(), overlayCount(0) {}
 
 GameManager &GameManager::getInstance() {
     static GameManager instance;
@@ -37,41 +40,59 @@ GameManager &GameManager::getInstance() {
 
 bool GameManager::isValid(std::string eventName) { return eventName == STEP_EVENT; }
 
+// Memory is what a later step runs out of: the screen of a large terminal,
+// the world's room.
+int GameManager::failStart(const std::string &why, int status) {
+    startFailure = errno == ENOMEM ? why + ": out of memory" : why;
+    return status;
+}
+
+const std::string &GameManager::getStartFailure() const { return startFailure; }
+
 int GameManager::startUp() {
     LogManager &log = LogManager::getInstance();
     GraphicsManager &graphics = GraphicsManager::getInstance();
     InputManager &input = InputManager::getInstance();
     WorldManager &world = WorldManager::getInstance();
+    startFailure.clear();
     SignalWatcher::install();
     // A log refused for what was planted under its name stops the start
     // before the screen is taken over.
-    if (log.prepare(false) < 0)
+    if (log.prepare(false) < 0) {
+        startFailure = log.getRefusal();
         return -1;
+    }
 
+    errno = 0;
     int status = graphics.startUp();
     if (status < 0) {
         log.writeLog("Error starting GraphicsManager, status=%d", status);
-        return status;
+        // A terminal refused before its screen opened has been named already.
+        if (!graphics.isScreenOpen())
+            return status;
+        return failStart("the screen could not be set up", status);
     }
     // Only a start that has the terminal replaces the last run's log.
     log.commit();
     log.writeLog("Starting GraphicsManager sucessufully, status=%d, ", status);
 
     // A failure after the screen is up must still give the terminal back.
+    errno = 0;
     status = input.startUp();
     if (status < 0) {
         log.writeLog("Error starting InputManager, status=%d", status);
         graphics.shutDown();
-        return status;
+        return failStart("the keyboard could not be set up", status);
     }
     log.writeLog("Starting InputManager sucessufully, status=%d, ", status);
 
+    errno = 0;
     status = world.startUp();
     if (status < 0) {
         log.writeLog("Error starting WorldManager, status=%d", status);
         graphics.shutDown();
         input.shutDown();
-        return status;
+        return failStart("the world could not be set up", status);
     }
     log.writeLog("Starting WorldManager sucessufully, status=%d, ", status);
 
@@ -105,6 +126,7 @@ void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
 void GameManager::reset() {
     gameOver = false;
     gameStarted = false;
+    startFailure.clear();
     gameStep = 0;
     paused = false;
     pauseLines = {"PAUSED"};

@@ -28,6 +28,11 @@ public:
     int startUp() override;
     void shutDown() override;
 
+    // Why the last start-up failed, in the player's words, to be said once
+    // the terminal is back; empty after one that did not fail, or whose
+    // terminal was refused with a line of its own.
+    const std::string &getStartFailure() const;
+
     void run(int frameTime);
     void setGameOver();
     bool getGameOver() const;
@@ -70,9 +75,11 @@ private:
     GameManager &operator=(const GameManager &) = delete;
 
     void drawPauseLine();
+    int failStart(const std::string &why, int status);
 
     bool gameOver;
     bool gameStarted;
+    std::string startFailure;
     int gameStep;
     bool paused;
     std::vector<std::string> pauseLines;

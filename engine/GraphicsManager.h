@@ -37,6 +37,9 @@ public:
     // For reading back: the swap erases only the cells that drawCh drew, so
     // anything written into the window directly could outlive its frame.
     WINDOW *getBuffer() const;
+    // Whether a screen was opened on the terminal and not yet freed: after a
+    // start-up that failed, whether it failed only once the screen was up.
+    bool isScreenOpen() const { return screen != nullptr; }
 
     static int colorNumFromStr(std::string name);
     // Whether the screen draws in colour: read from the environment at

@@ -59,9 +59,14 @@ int Manager::registerInterest(Object *object, std::string eventName) {
         log.writeLog("Event(%s) list is full", eventName.c_str());
         return -1;
     }
+    ObjectList *list = eventLists.use(eventCount);
+    if (list == nullptr) {
+        log.writeLog("Event(%s) list has no room", eventName.c_str());
+        return -1;
+    }
     eventNames[eventCount] = eventName;
-    eventLists.use(eventCount).clear();
-    eventList(eventCount).insert(object);
+    list->clear();
+    list->insert(object);
     log.writeLog("INSERT:event#%d, event_name is %s, obj#%d, ", eventCount, eventName.c_str(),
                  eventList(eventCount).getCount());
     eventCount++;

@@ -1,16 +1,23 @@
-// The registry's lists, built in place as their slots come into use.
+// The registry's lists, reserved as their slots come into use.
 #include "RegistryLists.h"
 
 #include <new>
 
-RegistryLists::RegistryLists() : built(0) {}
+RegistryLists::RegistryLists() : lists(), built(0) {}
 
-ObjectList &RegistryLists::use(int slot) {
+RegistryLists::~RegistryLists() {
+    for (int i = 0; i < built; i++)
+        delete lists[i];
+}
+
+ObjectList *RegistryLists::use(int slot) {
     while (built <= slot) {
-        new (room[built]) ObjectList;
+        lists[built] = new (std::nothrow) ObjectList;
+        if (lists[built] == nullptr)
+            return nullptr;
         built++;
     }
-    return at(slot);
+    return lists[slot];
 }
 
 int RegistryLists::getBuilt() const { return built; }

@@ -7,9 +7,14 @@
 
 class SolidCellIndex {
 public:
-    // Constexpr, so a static index is constant-initialised: it stays in
-    // zero-filled storage and its 512 pages are untouched until a cell is used.
-    constexpr SolidCellIndex() : cells{}, counted(0) {}
+    // The 2 MB of counts are reserved by reserve, or by the first place,
+    // not with the index: a program that never counts takes no room for them.
+    constexpr SolidCellIndex() : cells(nullptr), counted(0), unreserved(false) {}
+    ~SolidCellIndex();
+
+    // Reserves the counts, zero-filled and untouched until a cell is used:
+    // 0, or -1 when there is no room for them.
+    int reserve();
 
     // Cells fold to 16384 rows of 32 columns: a world 5000 objects tall spans
     // some 10 000 rows, and a fold of 4096 made one move in four there walk
@@ -28,6 +33,8 @@ public:
         const int wanted = counts ? bucketOf(where) : -1;
         if (wanted == bucket)
             return;
+        if (cells == nullptr && !reserveOnPlace())
+            return;
         if (bucket >= 0)
             removeFrom(bucket);
         if (wanted >= 0)
@@ -38,12 +45,16 @@ public:
     // False only when no solid object but the one counted at `ownBucket`
     // can be at `where`; true sends the caller on its walk.
     bool mayHoldAnother(Position where, int ownBucket) const {
+        // Without its counts the index knows nothing free, unless nothing counts.
+        if (cells == nullptr)
+            return unreserved;
         const int bucket = bucketOf(where);
         return cells[bucket] - (ownBucket == bucket ? 1 : 0) != 0;
     }
 
     int getCounted() const { return counted; }
     // Forgets every count; objects still noting a bucket must not be placed again.
+    // The counts' room is kept.
     void clear();
 
 private:
@@ -56,8 +67,15 @@ private:
         counted--;
     }
 
-    int cells[BUCKETS];
+    SolidCellIndex(const SolidCellIndex &) = delete;
+    SolidCellIndex &operator=(const SolidCellIndex &) = delete;
+    bool reserveOnPlace();
+
+    int *cells;
     int counted;
+    // An object was to be counted and there was no room: every cell may then
+    // hold one, until the index is cleared with the world.
+    bool unreserved;
 };
 
 #endif

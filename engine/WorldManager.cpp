@@ -10,15 +10,7 @@
 #include "ObjectListIterator.h"
 #include "utility.h"
 
-namespace {
-
-// Constant-initialised, so its pages stay untouched until a solid object counts.
-SolidCellIndex worldSolidCells;
-
-} // namespace
-
-WorldManager::WorldManager()
-    : allObjects(), markedForDelete(), solidCells(worldSolidCells) {}
+WorldManager::WorldManager() : allObjects(), markedForDelete(), solidCells() {}
 
 WorldManager &WorldManager::getInstance() {
     static WorldManager instance;
@@ -27,7 +19,9 @@ WorldManager &WorldManager::getInstance() {
 
 bool WorldManager::isValid(std::string eventName) { return eventName != STEP_EVENT; }
 
-int WorldManager::startUp() { return 0; }
+// The cell counts are reserved here, so that a world without room for them
+// is a failed start rather than a slower game.
+int WorldManager::startUp() { return solidCells.reserve(); }
 
 void WorldManager::shutDown() {}
 

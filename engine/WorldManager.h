@@ -61,9 +61,7 @@ private:
 
     ObjectList allObjects;
     ObjectList markedForDelete;
-    // Kept outside the world: the world's constructor runs at first use, and
-    // as a member the index would be written whole there.
-    SolidCellIndex &solidCells;
+    SolidCellIndex solidCells;
     TypeIndex byType;
     ContactRules contactRules;
 };

@@ -3,6 +3,7 @@
 // no symbolic link is followed on the way in.
 #include "BestScore.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,8 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// More than any int's digits and a line end: a bigger file is not a score.
-static const ssize_t kMostBytes = 16;
+// Room for any int's digits with white space around them, as an editor or
+// another system may leave it; a bigger file is not a score.
+static const ssize_t kMostBytes = 64;
+// What readBest gives for a file that is there but is no score.
+static const int kUnreadable = -2;
 
 BestScore::BestScore(std::string path) : path(path), lockWait(LOCK_WAIT_MS) {}
 
@@ -28,16 +32,19 @@ std::string BestScore::fileName() const {
 }
 
 int BestScore::parse(const std::string &text) {
-    std::string digits = text;
-    if (!digits.empty() && digits.back() == '\n')
-        digits.pop_back();
-    if (digits.empty() || digits.size() > 10)
+    size_t first = 0;
+    size_t end = text.size();
+    while (first < end && isspace(static_cast<unsigned char>(text[first])))
+        first++;
+    while (end > first && isspace(static_cast<unsigned char>(text[end - 1])))
+        end--;
+    if (end == first || end - first > 10)
         return -1;
     long long value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
+    for (size_t i = first; i < end; i++) {
+        if (text[i] < '0' || text[i] > '9')
             return -1;
-        value = value * 10 + (c - '0');
+        value = value * 10 + (text[i] - '0');
     }
     return value > INT_MAX ? -1 : static_cast<int>(value);
 }
@@ -74,20 +81,37 @@ int BestScore::openDirectory(std::string &why) const {
 }
 
 // Non-blocking, so that a planted FIFO cannot hang the game; only a small
-// regular file can hold a score.
-static int readBest(int directoryFd, const std::string &name) {
+// regular file can hold a score. The stored best, -1 when there is no file,
+// or kUnreadable with the reason in why for one that is there but cannot be
+// read or understood: that one may hold a best worth more than this game's.
+static int readBest(int directoryFd, const std::string &name, const std::string &shown, std::string &why) {
     const int fd = openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return -1;
+        why = errno == ELOOP ? shown + " is a symbolic link" : failure("cannot read", shown);
+        return kUnreadable;
+    }
     struct stat info;
     char text[kMostBytes + 1];
     ssize_t got = -1;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostBytes)
-        got = read(fd, text, sizeof text);
+    if (fstat(fd, &info) != 0)
+        why = failure("cannot read", shown);
+    else if (!S_ISREG(info.st_mode))
+        why = shown + " is not a regular file";
+    else if (info.st_size > kMostBytes)
+        why = shown + " is too long to hold a score";
+    else if ((got = read(fd, text, sizeof text)) < 0)
+        why = failure("cannot read", shown);
     close(fd);
-    if (got < 0 || got > kMostBytes)
-        return -1;
-    return BestScore::parse(std::string(text, static_cast<size_t>(got)));
+    if (got < 0)
+        return kUnreadable;
+    const int best = got > kMostBytes ? -1 : BestScore::parse(std::string(text, static_cast<size_t>(got)));
+    if (best < 0) {
+        why = got > kMostBytes ? shown + " is too long to hold a score" : shown + " does not hold a score";
+        return kUnreadable;
+    }
+    return best;
 }
 
 // Only one writer holds the lock, so one fixed temporary name will do; one
@@ -118,9 +142,10 @@ int BestScore::load() const {
     const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    const int best = readBest(fd, fileName());
+    std::string why;
+    const int best = readBest(fd, fileName(), path, why);
     close(fd);
-    return best;
+    return best < 0 ? -1 : best;
 }
 
 static std::string parentOf(const std::string &path) {
@@ -133,7 +158,8 @@ static std::string parentOf(const std::string &path) {
 std::string BestScore::directory() const { return parentOf(path); }
 
 // Creates nothing, so that a run that saves no score leaves no trace: the
-// nearest directory of the path that exists must be one the player can write.
+// nearest directory of the path that exists must be one the player can write
+// in, and a file already there must hold a score, or record would leave it.
 int BestScore::check(std::string &why) const {
     if (path.empty()) {
         why = "neither XDG_STATE_HOME nor HOME names a directory";
@@ -156,8 +182,24 @@ int BestScore::check(std::string &why) const {
         why = directory() + " is a symbolic link";
         return -1;
     }
-    if (access(existing.c_str(), W_OK) != 0) {
+    // Making a name in a directory takes search as well as write; record
+    // also reads the state directory itself, to lock it.
+    const int needed = existing == directory() ? R_OK | W_OK | X_OK : W_OK | X_OK;
+    if (access(existing.c_str(), needed) != 0) {
         why = failure("cannot write in", existing);
+        return -1;
+    }
+    if (existing != directory())
+        return 0;
+    const int fd = open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        why = failure("cannot open", existing);
+        return -1;
+    }
+    const int stored = readBest(fd, fileName(), path, why);
+    close(fd);
+    if (stored == kUnreadable) {
+        why += "; it is left as it is";
         return -1;
     }
     return 0;
@@ -200,7 +242,12 @@ int BestScore::record(int score, int &best, std::string &why) const {
         close(fd);
         return BEST_NOT_SAVED;
     }
-    const int stored = readBest(fd, fileName());
+    const int stored = readBest(fd, fileName(), path, why);
+    if (stored == kUnreadable) {
+        why += "; it is left as it is";
+        close(fd);
+        return BEST_NOT_SAVED;
+    }
     if (stored >= score) {
         best = stored;
         close(fd);

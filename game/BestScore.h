@@ -15,8 +15,9 @@ class BestScore {
 public:
     explicit BestScore(std::string path);
 
-    // The stored best, or -1 when there is none: no file, or one that does
-    // not hold a single non-negative decimal number.
+    // The stored best, or -1 when there is none: no file, or one that cannot
+    // be read or does not hold a single non-negative decimal number (which
+    // record and check then refuse to write over).
     int load() const;
 
     // Whether a record could be saved, without creating anything: 0, or -1
@@ -34,7 +35,7 @@ public:
     void setLockWait(int milliseconds);
     int getLockWait() const;
 
-    // The text of one file, as load reads it.
+    // The text of one file, as load reads it: one number, white space around.
     static int parse(const std::string &text);
 
 private:

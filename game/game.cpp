@@ -1,4 +1,5 @@
 // The entry point: start the managers, open on the title screen, run the loop.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,11 @@
 
 #include "BestScore.h"
 #include "BestScorePath.h"
+#include "CommandLine.h"
 #include "ExitLine.h"
 #include "GameManager.h"
 #include "GameStart.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "Points.h"
 #include "SignalWatcher.h"
@@ -32,9 +35,12 @@ static void reportScore() {
 }
 
 static const char kUsage[] =
-    "Usage: quillmere [--help | --version]\n"
+    "Usage: quillmere [-h | --help | -V | --version]\n"
     "VORKAN: cling to the walls that scroll down the screen and leap across the\n"
     "corridor between them; the score counts the time survived.\n"
+    "\n"
+    "  -h, --help       print this help and exit\n"
+    "  -V, --version    print the version and the licence, and exit\n"
     "\n"
     "Title screen:  p play    q quit    h or ? how to play (there q quits and\n"
     "               any other key goes back)\n"
@@ -64,40 +70,64 @@ static const char kUsage[] =
     "keeps the best score in $XDG_STATE_HOME/quillmere/best-score\n"
     "(~/.local/state/quillmere/best-score).\n";
 
-// --help and --version are answered before any manager starts, so they
-// neither take over the terminal nor truncate the log. Returns the exit
-// status, or -1 to play; every other argument is ignored, as it always was.
-static int answerOption(int argc, char **argv) {
-    for (int i = 1; i < argc; i++) {
-        const char *text = nullptr;
-        if (strcmp(argv[i], "--help") == 0)
-            text = kUsage;
-        else if (strcmp(argv[i], "--version") == 0)
-            text = "quillmere " QUILLMERE_VERSION "\n";
-        if (text != nullptr)
-            return fputs(text, stdout) >= 0 && fflush(stdout) == 0 ? 0 : 1;
+static const char kVersion[] =
+    "quillmere " QUILLMERE_VERSION "\n"
+    "Copyright (C) 2026 The Quillmere developers\n"
+    "License: MIT (Expat) <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// An answer that did not reach its reader is a failure: a full disk or a
+// closed output must not end with status 0.
+static int answer(const char *text) {
+    if (fputs(text, stdout) >= 0 && fflush(stdout) == 0)
+        return 0;
+    fprintf(stderr, "quillmere: write error: %s\n", strerror(errno));
+    return 1;
+}
+
+// Options are answered, and refused, before any manager starts: neither
+// takes over the terminal, touches the log or reserves the managers' room.
+// Returns the exit status, or -1 to play.
+static int answerOptions(int argc, char **argv) {
+    std::string why;
+    switch (CommandLine::read(argc, argv, why)) {
+    case COMMAND_HELP:
+        return answer(kUsage);
+    case COMMAND_VERSION:
+        return answer(kVersion);
+    case COMMAND_REFUSED:
+        fprintf(stderr, "quillmere: %s\nTry 'quillmere --help' for more information.\n", why.c_str());
+        return 2;
+    default:
+        return -1;
     }
-    return -1;
 }
 
 int main(int argc, char **argv) {
-    const int answered = answerOption(argc, argv);
+    const int answered = answerOptions(argc, argv);
     if (answered >= 0)
         return answered;
     LogManager &log = LogManager::getInstance();
     GameManager &game = GameManager::getInstance();
-    // A log refused for what was planted under its name is a failed start;
-    // its reason is said once the terminal is given back.
-    if (game.startUp() != 0 || !log.getRefusal().empty()) {
+    // Every failed start is said in one line, once the terminal is given back.
+    if (game.startUp() != 0) {
         log.writeLog("Error starting game manager!\n");
         game.shutDown();
-        if (!log.getRefusal().empty())
-            fprintf(stderr, "quillmere: cannot start: %s\n", log.getRefusal().c_str());
+        if (!game.getStartFailure().empty())
+            fprintf(stderr, "quillmere: cannot start: %s\n", game.getStartFailure().c_str());
         return 1;
     }
     // Every game draws its own wall colours, spawns and power-ups.
     srandom(static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16));
     new GameStart;
+    // A title that could not reserve room to hear its keys could never be quit.
+    if (InputManager::getInstance().getEventCount() == 0) {
+        log.writeLog("Error starting game manager!\n");
+        game.setGameOver();
+        fprintf(stderr, "quillmere: cannot start: the title screen could not be set up: out of memory\n");
+        return 1;
+    }
     game.run(getFrameTime());
     reportScore();
     // Ended by a signal: the shut-down is done, now end the way it asked.

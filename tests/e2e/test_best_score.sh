@@ -104,3 +104,29 @@ grep -qx "quillmere: the best score was not saved: $STATE_DIR is still locked by
 [ "$(cat "$BEST_FILE")" = "$second" ] || e2e_fail "the best changed to '$(cat "$BEST_FILE")' under another's lock"
 e2e_kill_session "$(e2e_tmux list-panes -t holder -F '#{pane_pid}')"
 e2e_pass "with the lock held by another process, the game ends with '$line'"
+e2e_stop
+
+# A best written with a CR LF ending is a best like any other: the title
+# shows it and a lower score leaves it, byte for byte.
+printf '9999\r\n' >"$BEST_FILE"
+cp "$BEST_FILE" "$E2E_DIR/crlf-best"
+e2e_start 80 24
+e2e_wait_for 'Best score: 9999' 15
+play_until 0
+line=$(exit_line)
+[[ "$line" =~ ^Final\ score:\ [0-9]+\.\ Best\ score:\ 9999\.$ ]] || e2e_fail "CR LF best: '$line'"
+cmp -s "$BEST_FILE" "$E2E_DIR/crlf-best" || e2e_fail "the CR LF best became '$(cat -A "$BEST_FILE")'"
+e2e_pass "a best with a CR LF ending stands: '$line'"
+e2e_stop
+
+# A file that holds no score may be a best the game cannot read: it is left
+# as it is, and standard error says why.
+printf 'fifty-seven\n' >"$BEST_FILE"
+e2e_start 80 24
+play_until 0
+line=$(exit_line)
+[[ "$line" =~ ^Final\ score:\ [0-9]+\.\ Best\ score\ not\ saved\.$ ]] || e2e_fail "unreadable best: '$line'"
+grep -qx "quillmere: the best score was not saved: $BEST_FILE does not hold a score; it is left as it is" \
+    "$E2E_DIR/stderr" || e2e_fail "standard error does not say why: '$(cat "$E2E_DIR/stderr")'"
+[ "$(cat "$BEST_FILE")" = fifty-seven ] || e2e_fail "the file that held no score became '$(cat "$BEST_FILE")'"
+e2e_pass "a file that holds no score is left as it is: '$line'"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
+#include "MemoryHog.h"
 #include "Position.h"
 #include "SolidCellIndex.h"
 
@@ -79,6 +81,7 @@ TEST(SolidCellIndex, IndexBuiltOnUsedMemoryStartsEmpty) {
     std::unique_ptr<unsigned char[]> storage(new unsigned char[sizeof(SolidCellIndex)]);
     std::memset(storage.get(), 0x5a, sizeof(SolidCellIndex));
     SolidCellIndex *index = new (storage.get()) SolidCellIndex;
+    ASSERT_EQ(0, index->reserve());
     EXPECT_EQ(index->getCounted(), 0);
     int stillFree = 0;
     for (int y = 0; y < 16384; y++)
@@ -86,4 +89,42 @@ TEST(SolidCellIndex, IndexBuiltOnUsedMemoryStartsEmpty) {
             stillFree += index->mayHoldAnother(Position(x, y), -1) ? 0 : 1;
     EXPECT_EQ(stillFree, SolidCellIndex::BUCKETS);
     index->~SolidCellIndex();
+}
+
+// Counts that cannot be reserved know no cell to be free: every move walks
+// the world, slower but right, until the world is emptied and room found.
+TEST(SolidCellIndex, WithoutRoomForItsCountsEveryCellMayHoldAnother) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under a limit on the address space";
+#endif
+    const int faults = runInChild([]() -> int {
+        auto index = emptyIndex();
+        MemoryHog hog;
+        if (MemoryHog::limitToPresentSize() != 0 || !hog.takeAll())
+            return 64;
+        int fault = 0;
+        if (index->mayHoldAnother(Position(7, 7), -1))
+            fault |= 1;
+        int object = -1;
+        index->place(object, true, Position(3, 3));
+        if (object != -1 || index->getCounted() != 0)
+            fault |= 2;
+        if (!index->mayHoldAnother(Position(3, 3), -1) || !index->mayHoldAnother(Position(9, 9), -1))
+            fault |= 4;
+        hog.releaseAll();
+        if (MemoryHog::liftLimit() != 0)
+            return 64;
+        int another = -1;
+        index->place(another, true, Position(4, 4));
+        if (!index->mayHoldAnother(Position(3, 3), -1))
+            fault |= 8;
+        index->clear();
+        index->place(another, true, Position(4, 4));
+        if (index->mayHoldAnother(Position(3, 3), -1) || !index->mayHoldAnother(Position(4, 4), -1))
+            fault |= 16;
+        return fault;
+    });
+    EXPECT_EQ(0, faults) << "1: a cell not free before anything counted, 2: counted without room, 4: a cell "
+                            "free without the counts, 8: free again before the world was emptied, 16: the counts "
+                            "after it, 64: the child could not be set up, -1: a crash";
 }

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -23,11 +24,6 @@
 #include "TestTerminal.h"
 
 namespace {
-
-bool isRegular(const std::string &name) {
-    struct stat info;
-    return lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 class BestScoreTest : public ::testing::Test {
 protected:
@@ -66,55 +62,112 @@ private:
 
 } // namespace
 
-TEST(BestScoreParse, OneNonNegativeDecimalNumberAndNothingElse) {
+TEST(BestScoreParse, OneNonNegativeDecimalNumberWithWhiteSpaceAround) {
     const struct {
         const char *text;
         int value;
     } cases[] = {
         {"57", 57},          {"57\n", 57},        {"0", 0},           {"007\n", 7},
         {"2147483647", INT_MAX}, {"", -1},        {"\n", -1},         {"abc", -1},
-        {"-5", -1},          {"+5", -1},          {" 5", -1},         {"5 ", -1},
-        {"12abc", -1},       {"5\n\n", -1},       {"5\r\n", -1},      {"2147483648", -1},
+        {"-5", -1},          {"+5", -1},          {" 5", 5},          {"5 ", 5},
+        {"12abc", -1},       {"5\n\n", 5},        {"5\r\n", 5},       {"\t 57 \r\n\n", 57},
+        {"5 6\n", -1},       {"5\r6", -1},        {" \r\n", -1},      {"2147483648", -1},
         {"99999999999999999999", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.value, BestScore::parse(c.text)) << "'" << c.text << "'";
 }
 
-TEST_F(BestScoreTest, ABadFileCountsAsNoneAndAProperOneReplacesIt) {
+// A file that may hold a best worth more than the game's, but cannot be read
+// as one, is never written over: the save says why and the file stays.
+TEST_F(BestScoreTest, AFileThatHoldsNoScoreIsLeftAsItIsWithTheReason) {
     const struct {
         const char *name;
         const char *contents; // null: made by `make` below
+        const char *reason;
     } cases[] = {
-        {"missing", nullptr}, {"empty", ""},          {"not a number", "many\n"},
-        {"negative", "-12\n"}, {"huge number", "99999999999999999999\n"},
-        {"huge file", nullptr}, {"link to a good file", nullptr}, {"FIFO", nullptr},
+        {"empty", "", "does not hold a score"},
+        {"not a number", "many\n", "does not hold a score"},
+        {"negative", "-12\n", "does not hold a score"},
+        {"huge number", "99999999999999999999\n", "does not hold a score"},
+        {"huge file", nullptr, "is too long to hold a score"},
+        {"link to a good file", nullptr, "is a symbolic link"},
+        {"FIFO", nullptr, "is not a regular file"},
+        {"directory", nullptr, "is not a regular file"},
     };
     const std::string elsewhere = dir.path() + "/elsewhere";
     writeFile(elsewhere, "99\n");
     for (const auto &c : cases) {
         const std::string name = c.name;
         ASSERT_EQ(0, system(("rm -rf '" + stateDir() + "' && mkdir -p '" + stateDir() + "'").c_str()));
-        if (c.contents != nullptr) {
+        int made = 0;
+        if (c.contents != nullptr)
             writeFile(file(), c.contents);
-        } else if (name == "huge file") {
+        else if (name == "huge file")
             writeFile(file(), std::string(1 << 20, '7'));
-        } else if (name == "link to a good file") {
-            ASSERT_EQ(0, symlink(elsewhere.c_str(), file().c_str()));
-        } else if (name == "FIFO") {
-            ASSERT_EQ(0, mkfifo(file().c_str(), 0600));
-        }
+        else if (name == "link to a good file")
+            made = symlink(elsewhere.c_str(), file().c_str());
+        else if (name == "FIFO")
+            made = mkfifo(file().c_str(), 0600);
+        else
+            made = mkdir(file().c_str(), 0700);
+        ASSERT_EQ(0, made) << name;
+        struct stat before;
+        ASSERT_EQ(0, lstat(file().c_str(), &before)) << name;
         const BestScore best(file());
         EXPECT_EQ(-1, best.load()) << name;
-        int after = -2;
         std::string why;
-        EXPECT_EQ(BEST_NEW, best.record(7, after, why)) << name << ": " << why;
-        EXPECT_EQ(7, after) << name;
-        EXPECT_TRUE(isRegular(file())) << name;
-        EXPECT_EQ("7\n", readFile(file())) << name;
-        EXPECT_EQ(7, best.load()) << name;
+        EXPECT_EQ(-1, best.check(why)) << name << ": a save that will not be made is promised";
+        EXPECT_EQ(file() + " " + c.reason + "; it is left as it is", why) << name;
+        int after = -2;
+        why.clear();
+        EXPECT_EQ(BEST_NOT_SAVED, best.record(7, after, why)) << name;
+        EXPECT_EQ(-1, after) << name;
+        EXPECT_EQ(file() + " " + c.reason + "; it is left as it is", why) << name;
+        struct stat now;
+        ASSERT_EQ(0, lstat(file().c_str(), &now)) << name;
+        EXPECT_EQ(before.st_ino, now.st_ino) << name << ": the file was replaced";
+        if (c.contents != nullptr) {
+            EXPECT_EQ(c.contents, readFile(file())) << name;
+        }
     }
     EXPECT_EQ("99\n", readFile(elsewhere)) << "a link was followed";
+}
+
+// A best written by another system's editor still counts, and is raised.
+TEST_F(BestScoreTest, AScoreWithWhiteSpaceAroundItIsTheBest) {
+    ASSERT_EQ(0, system(("mkdir -p '" + stateDir() + "'").c_str()));
+    writeFile(file(), " 57\r\n");
+    const BestScore best(file());
+    EXPECT_EQ(57, best.load());
+    int after = -2;
+    std::string why;
+    EXPECT_EQ(BEST_NOT_BEATEN, best.record(40, after, why)) << why;
+    EXPECT_EQ(57, after);
+    EXPECT_EQ(" 57\r\n", readFile(file()));
+    EXPECT_EQ(BEST_NEW, best.record(58, after, why)) << why;
+    EXPECT_EQ("58\n", readFile(file()));
+}
+
+// A save cut short by a crash leaves its temporary behind: whatever it holds,
+// it is neither taken for the best nor in the way of the next save.
+TEST_F(BestScoreTest, AStaleTemporaryIsNeitherTheBestNorInTheWay) {
+    const std::string temporary = stateDir() + "/.best-score.new";
+    for (const char *stale : {"", "9", "999\n"}) {
+        ASSERT_EQ(0, system(("rm -rf '" + stateDir() + "' && mkdir -p '" + stateDir() + "'").c_str()));
+        writeFile(file(), "20\n");
+        writeFile(temporary, stale);
+        chmod(temporary.c_str(), 0400);
+        const BestScore best(file());
+        EXPECT_EQ(20, best.load()) << "'" << stale << "'";
+        int after = -2;
+        std::string why;
+        EXPECT_EQ(BEST_NOT_BEATEN, best.record(15, after, why)) << "'" << stale << "': " << why;
+        EXPECT_EQ(20, after) << "'" << stale << "'";
+        EXPECT_EQ(BEST_NEW, best.record(30, after, why)) << "'" << stale << "': " << why;
+        EXPECT_EQ("30\n", readFile(file())) << "'" << stale << "'";
+        EXPECT_NE(0, access(temporary.c_str(), F_OK)) << "'" << stale << "': the temporary is still there";
+    }
 }
 
 TEST_F(BestScoreTest, TheBestIsOnlyRaisedAndTheDirectoriesAreMadeForIt) {
@@ -272,4 +325,55 @@ TEST_F(BestScoreTest, GamesEndingTogetherLeaveTheHighestOfTheirScores) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ("8\n", readFile(file()));
+}
+
+// Permissions bind only a player who is not root: as root the checks are run
+// by an unprivileged user in a child of the test.
+TEST_F(BestScoreTest, APlaceThePlayerCannotUseIsNeitherPromisedNorWritten) {
+    const uid_t player = geteuid() == 0 ? 65534 : geteuid();
+    const gid_t group = geteuid() == 0 ? 65534 : getegid();
+    const std::string state = dir.path() + "/state";
+    const struct {
+        const char *name;
+        mode_t stateMode;     // of state/
+        mode_t directoryMode; // of state/quillmere, 0: not made
+        mode_t fileMode;      // of best-score holding "57", 0 with the directory's 0: none
+    } cases[] = {
+        {"a best-score the player cannot read", 0700, 0700, 0000},
+        {"a state directory the player cannot write in", 0700, 0500, 0600},
+        {"a state directory the player cannot search", 0700, 0600, 0600},
+        {"a parent the player cannot write in", 0500, 0, 0},
+    };
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, system(("rm -rf '" + state + "' && mkdir -p '" + state + "'").c_str()));
+        if (c.directoryMode != 0) {
+            ASSERT_EQ(0, mkdir(stateDir().c_str(), 0700));
+            writeFile(file(), "57\n");
+            ASSERT_EQ(0, chown(file().c_str(), player, group));
+            ASSERT_EQ(0, chmod(file().c_str(), c.fileMode));
+            ASSERT_EQ(0, chown(stateDir().c_str(), player, group));
+            ASSERT_EQ(0, chmod(stateDir().c_str(), c.directoryMode));
+        }
+        ASSERT_EQ(0, chown(state.c_str(), player, group));
+        ASSERT_EQ(0, chmod(state.c_str(), c.stateMode));
+        const BestScore best(file());
+        const int faults = runInChild([&] {
+            if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+                                   setresuid(player, player, player) != 0))
+                return 8;
+            std::string why;
+            int after = -2;
+            const int checked = best.check(why);
+            const int result = best.record(99, after, why);
+            return (checked == -1 ? 0 : 1) | (result == BEST_NOT_SAVED ? 0 : 2);
+        });
+        EXPECT_EQ(0, faults) << c.name << " (1: a save promised, 2: not refused, 8: no player)";
+        chmod(state.c_str(), 0700);
+        if (c.directoryMode != 0) {
+            chmod(stateDir().c_str(), 0700);
+            chmod(file().c_str(), 0600);
+            EXPECT_EQ("57\n", readFile(file())) << c.name << ": the best was written over";
+        }
+    }
 }
