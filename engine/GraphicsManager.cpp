@@ -331,5 +331,9 @@ int GraphicsManager::blankForLeaving() {
         clearok(blank, TRUE);
     const int result = wrefresh(blank);
     delwin(blank);
+    // Back to white on black, as start_color left it, for a screen that is
+    // resumed after a stop.
+    if (has_colors())
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     return result == ERR ? -1 : 0;
 }

@@ -6,6 +6,8 @@
 
 #include <curses.h>
 
+#include "GraphicsManager.h"
+
 namespace {
 
 volatile sig_atomic_t endingCaught = 0;
@@ -119,6 +121,8 @@ void SignalWatcher::suspend() {
     const bool wasLive = screenLive();
     if (wasLive) {
         def_prog_mode();
+        // The shell's screen is shown while stopped: nothing may spill into it.
+        GraphicsManager::getInstance().blankForLeaving();
         endwin();
     }
     setHandler(SIGTSTP, SIG_DFL);

@@ -70,4 +70,23 @@ e2e_keys q
 e2e_expect_exit 0
 e2e_stop
 
-e2e_pass "a resize is no key; the paused picture survives resizes; a grown terminal is given back clean"
+# 4. Ctrl-Z in a grown terminal, from a shell with job control: while the
+#    game is stopped the shell's screen holds only the shell's own lines.
+e2e_tmux new-session -d -s e2e -x 80 -y 24 "cd $E2E_DIR && PS1='$ ' exec bash --norc --noprofile -i" \
+    || e2e_fail "tmux could not start"
+e2e_keys "echo shell-before" Enter "$E2E_BIN" Enter
+e2e_wait_for "Press P to Play" 15
+e2e_tmux resize-window -t e2e -x 100 -y 30
+e2e_keys h
+e2e_wait_for "how to play" 10
+e2e_keys C-z
+e2e_wait_for "Stopped" 10
+first=$(e2e_screen | grep -v '^ *$' | head -n 1)
+[ "$first" = '$ echo shell-before' ] || e2e_fail "stopped in a grown terminal, the shell's screen begins with the game's: '$first'"
+e2e_keys fg Enter
+e2e_wait_for "how to play" 10
+e2e_keys q
+e2e_wait_for "^\\$ $" 10
+e2e_stop
+
+e2e_pass "a resize is no key; the paused picture survives resizes; a grown terminal is given back clean, on Ctrl-Z too"

@@ -334,9 +334,11 @@ TEST(GraphicsLeaving, TheAlternateScreenIsBlankedOrElseOnlyTheBottomRow) {
         graphics.drawString(Position(40, 23), "BOTTOM", JUSTIFY_LEFT, 2);
         ASSERT_EQ(graphics.swapBuffers(), 0) << c.term;
         EXPECT_EQ(graphics.blankForLeaving(), 0) << c.term;
-        EXPECT_EQ(static_cast<char>(mvwinch(curscr, 0, 0) & A_CHARTEXT), c.pictureStays ? 'T' : ' ') << c.term;
+        // newscr, what was last sent: putting the colours back leaves the
+        // cells of curscr that they touch unknown, to be repainted.
+        EXPECT_EQ(static_cast<char>(mvwinch(newscr, 0, 0) & A_CHARTEXT), c.pictureStays ? 'T' : ' ') << c.term;
         for (int x = 40; x < 46; x++)
-            EXPECT_EQ(static_cast<char>(mvwinch(curscr, 23, x) & A_CHARTEXT), ' ') << c.term << ", column " << x;
+            EXPECT_EQ(static_cast<char>(mvwinch(newscr, 23, x) & A_CHARTEXT), ' ') << c.term << ", column " << x;
         graphics.shutDown();
     }
 }
