@@ -68,8 +68,6 @@ int InputManager::keepKey(int key) {
     return 0;
 }
 
-int InputManager::getBacklogCount() const { return backlogCount; }
-
 struct ClickClass {
     mmask_t state;
     MouseActionList action;

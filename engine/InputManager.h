@@ -33,7 +33,6 @@ public:
     // quit and pause must act within a frame or two of being pressed. 0,
     // also for a key kept already; -1 when there is no room.
     int keepKey(int key);
-    int getBacklogCount() const;
 
     // Not started, nothing registered, queued or kept, as at start-up.
     void reset();
