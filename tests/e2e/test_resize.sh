@@ -74,7 +74,11 @@ e2e_stop
 #    game is stopped the shell's screen holds only the shell's own lines.
 e2e_tmux new-session -d -s e2e -x 80 -y 24 "cd $E2E_DIR && PS1='$ ' exec bash --norc --noprofile -i" \
     || e2e_fail "tmux could not start"
-e2e_keys "echo shell-before" Enter "$E2E_BIN" Enter
+# Typed only once the shell reads its line: earlier, the terminal echoes it.
+e2e_wait_for '^\$ $' 10
+e2e_keys "echo shell-before" Enter
+e2e_wait_for '^shell-before' 10
+e2e_keys "$E2E_BIN" Enter
 e2e_wait_for "Press P to Play" 15
 e2e_tmux resize-window -t e2e -x 100 -y 30
 e2e_keys h
