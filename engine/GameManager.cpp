@@ -167,10 +167,17 @@ void GameManager::runFrame(Event &step) {
         onEvent(&step);
 }
 
+// The picture is held from the moment of pausing: a resize while paused
+// must not take the world off the screen.
 void GameManager::setPaused(bool newPaused) {
     if (newPaused == paused)
         return;
     paused = newPaused;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    if (paused)
+        graphics.holdShown();
+    else
+        graphics.releaseShown();
     LogManager::getInstance().writeLog(paused ? "Game paused" : "Game resumed");
 }
 

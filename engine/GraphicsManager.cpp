@@ -14,7 +14,7 @@
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
-      inputStream(stdin) {}
+      inputStream(stdin), heldPicture(nullptr) {}
 
 namespace {
 
@@ -179,6 +179,7 @@ void GraphicsManager::shutDown() {
         return;
     // Leaving the screen writes to the line too.
     SignalWatcher::beginRefresh();
+    blankForLeaving();
     endwin();
     SignalWatcher::endRefresh();
     SignalWatcher::releaseTerminal();
@@ -190,6 +191,7 @@ void GraphicsManager::shutDown() {
 // meets a null window, which ncurses refuses.
 void GraphicsManager::freeScreen() {
     SignalWatcher::releaseTerminal();
+    releaseShown();
     if (buffer != nullptr)
         delwin(buffer);
     buffer = nullptr;
@@ -363,5 +365,51 @@ int GraphicsManager::drawShown() {
     if (buffer == nullptr || newscr == nullptr)
         return -1;
     drawnCells.invalidate(DrawnCells::PAUSED_COPY);
-    return overwrite(newscr, buffer) == ERR ? -1 : 0;
+    return overwrite(heldPicture != nullptr ? heldPicture : newscr, buffer) == ERR ? -1 : 0;
+}
+
+// A resize clips ncurses' own copy, and what was clipped would not come back
+// when the terminal grows again.
+int GraphicsManager::holdShown() {
+    releaseShown();
+    if (buffer == nullptr || newscr == nullptr)
+        return -1;
+    heldPicture = newpad(getmaxy(newscr), getmaxx(newscr));
+    if (heldPicture == nullptr)
+        return -1;
+    return overwrite(newscr, heldPicture) == ERR ? -1 : 0;
+}
+
+void GraphicsManager::releaseShown() {
+    if (heldPicture != nullptr)
+        delwin(heldPicture);
+    heldPicture = nullptr;
+}
+
+// tmux keeps the shell's screen at the size it had when the game began; on
+// leaving the alternate screen, cells drawn there beyond that width spill
+// into it, blanks in a colour too. Cleared in the terminal's own colours it
+// leaves nothing. Without an alternate screen the last picture stays, but
+// the bottom row, where the cursor is left for the shell, is cleared.
+int GraphicsManager::blankForLeaving() {
+    if (buffer == nullptr)
+        return -1;
+    // With blanks in its own colours a terminal without back-colour erase is
+    // cleared, where ncurses would otherwise write a blank into every cell.
+    if (has_colors())
+        use_default_colors();
+    const char *enter = tigetstr("smcup");
+    const bool alternate = enter != nullptr && enter != reinterpret_cast<char *>(-1) && enter[0] != '\0';
+    WINDOW *blank = alternate ? newwin(0, 0, 0, 0) : newwin(1, 0, getmaxy(curscr) - 1, 0);
+    if (blank == nullptr)
+        return -1;
+    if (alternate)
+        clearok(blank, TRUE);
+    const int result = wrefresh(blank);
+    delwin(blank);
+    // Back to white on black, as start_color left it, for a screen that is
+    // resumed after a stop.
+    if (has_colors())
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    return result == ERR ? -1 : 0;
 }

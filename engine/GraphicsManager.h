@@ -52,8 +52,16 @@ public:
     FILE *getInputStream() const;
 
     // Draws the picture last shown into the buffer again, so that a frame
-    // can show it without asking the objects to draw.
+    // can show it without asking the objects to draw: the one held, if any.
     int drawShown();
+    // Keeps the picture last shown until released, whole, however the
+    // terminal is resized meanwhile.
+    int holdShown();
+    void releaseShown();
+
+    // Readies the terminal to be handed back: an alternate screen left blank,
+    // or else a clean bottom row, where the cursor is left for the shell.
+    int blankForLeaving();
 
     // Shut down, on stdout and stdin again, nothing registered.
     void reset();
@@ -84,6 +92,8 @@ private:
     SCREEN *screen;
     FILE *outputStream;
     FILE *inputStream;
+    // A pad, which no resize clips.
+    WINDOW *heldPicture;
 
     // The cells drawn since the last whole erase, and a row of the blank
     // that erase left in every cell.

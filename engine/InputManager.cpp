@@ -1,4 +1,5 @@
-// Keys and mouse clicks turned into events, one input per frame.
+// Keys and mouse clicks turned into events, one input per frame, from a
+// backlog that drops the oldest input when keys come faster than frames.
 #include "InputManager.h"
 
 #include <curses.h>
@@ -11,7 +12,8 @@
 #include "LogManager.h"
 #include "SignalWatcher.h"
 
-InputManager::InputManager() : inputStarted(false), terminalGone(false) {}
+InputManager::InputManager()
+    : inputStarted(false), terminalGone(false), backlog(), backlogCount(0), keptKeys(), keptCount(0) {}
 
 InputManager &InputManager::getInstance() {
     static InputManager instance;
@@ -43,12 +45,27 @@ int InputManager::startUp() {
     return 0;
 }
 
-void InputManager::shutDown() { inputStarted = false; }
+// What was queued belongs to the screen that has gone.
+void InputManager::shutDown() {
+    inputStarted = false;
+    backlogCount = 0;
+}
 
 void InputManager::reset() {
     shutDown();
     terminalGone = false;
+    keptCount = 0;
     resetRegistry();
+}
+
+int InputManager::keepKey(int key) {
+    for (int i = 0; i < keptCount; i++)
+        if (keptKeys[i] == key)
+            return 0;
+    if (keptCount == KEPT_KEY_CAPACITY)
+        return -1;
+    keptKeys[keptCount++] = key;
+    return 0;
 }
 
 struct ClickClass {
@@ -66,30 +83,92 @@ static const ClickClass kClicks[] = {
 };
 
 void InputManager::getInput() {
-    const int c = wgetch(stdscr);
-    if (c == ERR) {
+    if (readPending() == 0)
         watchTerminal();
+    if (backlogCount == 0)
         return;
-    }
-    MEVENT report;
-    if (c == KEY_MOUSE && getmouse(&report) == OK) {
-        LogManager &log = LogManager::getInstance();
-        for (const ClickClass &click : kClicks) {
-            if ((report.bstate & click.state) == 0)
-                continue;
-            log.writeLog("%s", click.record);
-            EventMouse mouse;
-            mouse.setType("__mouse__");
-            mouse.setMouseX(report.x);
-            mouse.setMouseY(report.y);
-            mouse.setMouseAction(click.action);
-            log.writeLog("MouseX = %d, MouseY = %d, ", mouse.getMouseX(), mouse.getMouseY());
-            onEvent(&mouse);
-            return;
+    const PendingInput next = backlog[0];
+    backlogCount--;
+    for (int i = 0; i < backlogCount; i++)
+        backlog[i] = backlog[i + 1];
+    deliver(next);
+}
+
+// Everything pending, so that none of it waits in the terminal behind
+// inputs that will be dropped. The count includes resizes and reports
+// that are no click.
+int InputManager::readPending() {
+    int reads = 0;
+    while (reads < INPUT_READS_PER_FRAME) {
+        // Nothing draws on stdscr, but a resize marks it changed, and wgetch
+        // would then refresh its blank over the picture on the screen.
+        untouchwin(stdscr);
+        const int c = wgetch(stdscr);
+        if (c == ERR)
+            break;
+        reads++;
+        // A resize is never a key press.
+        if (c == KEY_RESIZE)
+            continue;
+        // A report is read at once: ncurses keeps only a few of them.
+        MEVENT report;
+        if (c == KEY_MOUSE && getmouse(&report) == OK) {
+            for (int i = 0; i < static_cast<int>(sizeof kClicks / sizeof kClicks[0]); i++)
+                if ((report.bstate & kClicks[i].state) != 0) {
+                    queueInput({c, i, report.x, report.y});
+                    break;
+                }
+            continue;
         }
+        queueInput({c, -1, 0, 0});
+    }
+    return reads;
+}
+
+// A full backlog drops its oldest input that is not a kept key; where every
+// queued input is one, the new input goes unless it is one too.
+void InputManager::queueInput(const PendingInput &input) {
+    if (backlogCount < INPUT_BACKLOG) {
+        backlog[backlogCount++] = input;
         return;
     }
-    deliverKey(c);
+    int drop = 0;
+    while (drop < backlogCount && isKept(backlog[drop]))
+        drop++;
+    if (drop == backlogCount) {
+        if (!isKept(input))
+            return;
+        drop = 0;
+    }
+    for (int i = drop + 1; i < backlogCount; i++)
+        backlog[i - 1] = backlog[i];
+    backlog[backlogCount - 1] = input;
+}
+
+bool InputManager::isKept(const PendingInput &input) const {
+    if (input.click >= 0)
+        return false;
+    for (int i = 0; i < keptCount; i++)
+        if (keptKeys[i] == input.key)
+            return true;
+    return false;
+}
+
+void InputManager::deliver(const PendingInput &input) {
+    if (input.click < 0) {
+        deliverKey(input.key);
+        return;
+    }
+    const ClickClass &click = kClicks[input.click];
+    LogManager &log = LogManager::getInstance();
+    log.writeLog("%s", click.record);
+    EventMouse mouse;
+    mouse.setType("__mouse__");
+    mouse.setMouseX(input.x);
+    mouse.setMouseY(input.y);
+    mouse.setMouseAction(click.action);
+    log.writeLog("MouseX = %d, MouseY = %d, ", mouse.getMouseX(), mouse.getMouseY());
+    onEvent(&mouse);
 }
 
 // ncurses answers ERR both for "no key" and for a terminal that has gone

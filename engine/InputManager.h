@@ -1,4 +1,5 @@
-// Turns the terminal's keys and mouse clicks into events, one input a frame.
+// Turns the terminal's keys and mouse clicks into events, one input a frame,
+// with a short backlog that never lets play lag behind the keyboard.
 #ifndef QUILLMERE_INPUTMANAGER_H
 #define QUILLMERE_INPUTMANAGER_H
 
@@ -8,6 +9,14 @@
 
 // Short enough that a lone Escape never stalls a frame noticeably.
 const int INPUT_ESCAPE_DELAY_MS = 25;
+// Inputs held for the frames to come, one delivered a frame. Auto-repeat
+// and pastes arrive faster than that; beyond a few frames' worth the oldest
+// input goes, so that what the player sees answers the keys just pressed.
+const int INPUT_BACKLOG = 3;
+// Room for the keys that the backlog keeps whatever else is queued.
+const int KEPT_KEY_CAPACITY = 8;
+// A stream that never pauses still leaves the frame its time.
+const int INPUT_READS_PER_FRAME = 1024;
 
 class InputManager : public Manager {
 public:
@@ -17,9 +26,15 @@ public:
     int startUp() override;
     void shutDown() override;
 
+    // Reads what is pending into the backlog, then delivers the oldest input.
     void getInput();
 
-    // Not started and nothing registered, as at start-up.
+    // A key that the backlog drops only when nothing else could go instead:
+    // quit and pause must act within a frame or two of being pressed. 0,
+    // also for a key kept already; -1 when there is no room.
+    int keepKey(int key);
+
+    // Not started, nothing registered, queued or kept, as at start-up.
     void reset();
 
 private:
@@ -27,11 +42,27 @@ private:
     InputManager(const InputManager &) = delete;
     InputManager &operator=(const InputManager &) = delete;
 
+    // A key, or a click (click is its row in the table of clicks, -1 for a key).
+    struct PendingInput {
+        int key;
+        int click;
+        int x;
+        int y;
+    };
+
+    int readPending();
+    void queueInput(const PendingInput &input);
+    bool isKept(const PendingInput &input) const;
+    void deliver(const PendingInput &input);
     void deliverKey(int key);
     void watchTerminal();
 
     bool inputStarted;
     bool terminalGone;
+    PendingInput backlog[INPUT_BACKLOG];
+    int backlogCount;
+    int keptKeys[KEPT_KEY_CAPACITY];
+    int keptCount;
 };
 
 #endif

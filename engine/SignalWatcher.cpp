@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "GraphicsManager.h"
+
 namespace {
 
 volatile sig_atomic_t endingCaught = 0;
@@ -260,6 +262,8 @@ void SignalWatcher::suspend() {
     if (wasLive) {
         def_prog_mode();
         beginRefresh();
+        // The shell's screen is shown while stopped: nothing may spill into it.
+        GraphicsManager::getInstance().blankForLeaving();
         endwin();
         endRefresh();
         heldFd = -1;

@@ -11,6 +11,7 @@
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "HowToPlay.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "ObjectFactory.h"
 #include "Palette.h"
@@ -27,6 +28,9 @@ struct TitleKey {
     TitleAction action;
 };
 static const TitleKey kTitleKeys[] = {{'p', PLAY}, {'P', PLAY}, {'q', QUIT}, {'Q', QUIT}, {'h', HELP}, {'?', HELP}};
+// Play and quit here, pause and quit in play: they must act however many
+// other keys are queued.
+static const int kKeptKeys[] = {'p', 'P', 'q', 'Q'};
 static const int kPromptOffset = 5;
 static const char kPrompt[] = "Press P to Play, Press Q to Quit";
 static const int kBestOffset = 2;
@@ -70,6 +74,8 @@ GameStart::GameStart() : bestScore(BestScore(BestScorePath::defaultPath()).load(
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
     registerInterest("__keyboard__");
+    for (int key : kKeptKeys)
+        InputManager::getInstance().keepKey(key);
 }
 
 int GameStart::eventHandler(Event *e) {

@@ -1,7 +1,7 @@
 # Floods of random bytes, cursor and function keys and mouse reports, several
 # hundred a second, in every phase: the game neither crashes nor reacts to
-# anything but its own keys, and a "q" sent after a flood still ends it once
-# its turn comes (one input is read per frame, so a flood queues up).
+# anything but its own keys, and a "q" sent after a flood ends it within a
+# few frames: one input is delivered a frame, but a flood never queues up.
 source "$(dirname "$0")/lib.sh" "$1"
 e2e_seed
 
@@ -48,7 +48,7 @@ for burst in 1 2 3; do
     sleep 0.3
 done
 [ "$(e2e_screen)" = "$title" ] || e2e_fail "the title screen changed under a flood without p or q"
-# The flood drains one input a frame; the p after it starts the game.
+# Whatever of the flood is left queued, the p after it starts the game.
 e2e_keys p
 E2E_TIMEOUT=60 e2e_wait_until playing
 deadline=$((SECONDS + 10))
@@ -61,12 +61,16 @@ e2e_wait_exit 150
 [ "$E2E_EXIT" = 0 ] || e2e_fail "flooded in every phase: exit status $E2E_EXIT, expected 0"
 e2e_stop
 
-# 2. A "q" at the end of a flood on the title screen ends the game once read.
+# 2. A "q" at the end of a flood on the title screen ends the game within a
+#    few frames: the title, which logs every input it is given, hears only
+#    the last few of the flood. tmux writes a burst in a frame or two.
 e2e_start 80 24
 e2e_wait_for "Press P to Play" 15
 flood 150 "70 71 50 51 68 3f"
 e2e_keys q
 e2e_expect_exit 0 60
+heard=$(e2e_log | grep -ac '^Message: GAMESTART HAS BEEN CREATED')
+((heard <= 20)) || e2e_fail "the title was given $heard inputs of a flood of 150 before its q"
 e2e_stop
 
 e2e_pass "floods in every phase end nothing; q after a flood ends the game"

@@ -58,6 +58,18 @@ public:
     std::vector<int> stepRows;
 };
 
+// A cell that a 60 x 20 terminal leaves out.
+class FarCell : public Object {
+public:
+    FarCell() { setSolidness(NOT_SOLID); }
+    void draw() override {
+        draws++;
+        GraphicsManager::getInstance().drawCh(Position(70, 20), '%', 5);
+    }
+
+    int draws = 0;
+};
+
 // The screen as last shown, after the swap has erased the buffer.
 char shownGlyph(int x, int y) { return static_cast<char>(mvwinch(curscr, y, x) & A_CHARTEXT); }
 int shownPair(int x, int y) { return PAIR_NUMBER(mvwinch(curscr, y, x) & A_COLOR); }
@@ -155,4 +167,49 @@ TEST_F(GamePauseTest, PausingAndResumingByKeyLeavesUpdatesAndStepsAsIfNoPauseHad
     EXPECT_EQ(8, probe.getPosition().getY());
     EXPECT_EQ(3, probe.draws);
     EXPECT_FALSE(GameManager::getInstance().isPaused());
+}
+
+// ncurses takes a resize in while reading a key or refreshing; the picture
+// must stay through it, clipped while the terminal is smaller and whole
+// again once it has grown back, and the world must not move or draw for it.
+TEST_F(GamePauseTest, AResizeWhilePausedKeepsThePictureAndTheWorldStandsStill) {
+    GameManager &game = GameManager::getInstance();
+    game.setPauseLine("PAUSED - test");
+    PauseProbe probe;
+    FarCell far;
+    frame();
+    game.setPaused(true);
+    frame();
+    const struct {
+        const char *name;
+        int columns, rows;
+        bool farShown;
+    } sizes[] = {
+        {"shrunk", 60, 20, false},
+        {"grown back", 80, 24, true},
+        {"grown beyond", 100, 30, true},
+    };
+    for (const auto &size : sizes) {
+        terminal.resize(size.columns, size.rows);
+        // Every frame from the one that takes the resize in; where the refresh
+        // takes it, the picture was laid into the buffer at the old size, so
+        // what the terminal grew by shows from the next frame.
+        for (int i = 1; i <= 3; i++) {
+            frame();
+            const std::string when = std::string(size.name) + ", frame " + std::to_string(i);
+            ASSERT_EQ(size.columns, getmaxx(curscr)) << when << ": the resize was not taken in";
+            EXPECT_EQ('#', shownGlyph(10, 6)) << when;
+            EXPECT_EQ(2, shownPair(10, 6)) << when;
+            EXPECT_TRUE(shownBold(10, 6)) << when;
+            EXPECT_EQ('P', shownGlyph(34, 12)) << when << ": the pause line";
+            if (size.farShown && i > 1) {
+                EXPECT_EQ('%', shownGlyph(70, 20)) << when;
+                EXPECT_EQ(5, shownPair(70, 20)) << when;
+            }
+        }
+    }
+    EXPECT_EQ(1, probe.updates);
+    EXPECT_EQ(1, probe.draws);
+    EXPECT_EQ(1, far.draws);
+    EXPECT_EQ(std::vector<int>{6}, probe.stepRows);
 }

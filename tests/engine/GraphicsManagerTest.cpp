@@ -397,4 +397,29 @@ TEST(GraphicsStartUp, RefusesATerminalItCannotOpenAndSaysWhyOnStderr) {
     fclose(notATerminal);
 }
 
+// What the shell finds once the game gives the terminal back: the alternate
+// screen blank; without one, the last picture above a clean bottom row,
+// where the cursor is left.
+TEST(GraphicsLeaving, TheAlternateScreenIsBlankedOrElseOnlyTheBottomRow) {
+    const struct {
+        const char *term;
+        bool pictureStays;
+    } cases[] = {{"xterm-256color", false}, {"vt100", true}};
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    for (const auto &c : cases) {
+        TestTerminal term(80, 24, c.term);
+        ASSERT_TRUE(term.startScreen()) << c.term;
+        graphics.drawString(Position(0, 0), "TOP", JUSTIFY_LEFT, 2);
+        graphics.drawString(Position(40, 23), "BOTTOM", JUSTIFY_LEFT, 2);
+        ASSERT_EQ(graphics.swapBuffers(), 0) << c.term;
+        EXPECT_EQ(graphics.blankForLeaving(), 0) << c.term;
+        // newscr, what was last sent: putting the colours back leaves the
+        // cells of curscr that they touch unknown, to be repainted.
+        EXPECT_EQ(static_cast<char>(mvwinch(newscr, 0, 0) & A_CHARTEXT), c.pictureStays ? 'T' : ' ') << c.term;
+        for (int x = 40; x < 46; x++)
+            EXPECT_EQ(static_cast<char>(mvwinch(newscr, 23, x) & A_CHARTEXT), ' ') << c.term << ", column " << x;
+        graphics.shutDown();
+    }
+}
+
 } // namespace

@@ -167,6 +167,44 @@ TEST_F(InputScreen, TwoKeysTypedTogetherArriveInConsecutiveCallsInOrder) {
     EXPECT_EQ(listener.received.size(), 2u);
 }
 
+// Keys that come faster than the frames never build a backlog of more than a
+// few: the oldest go, but never a kept key while another could, and a resize
+// is no key at all. Pushed back to front, so that they are read in order.
+TEST_F(InputScreen, TheBacklogHoldsTheNewestFewInputsAndEveryKeptKey) {
+    const struct {
+        const char *name;
+        std::vector<int> pending;
+        std::vector<int> kept;
+        std::vector<int> delivered;
+    } cases[] = {
+        {"three keys in a frame", {'a', 'b', 'c'}, {}, {'a', 'b', 'c'}},
+        {"a flood", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, {}, {'f', 'g', 'h'}},
+        {"a kept key before a flood", {'q', 'a', 'b', 'c', 'd', 'e', 'f'}, {'q'}, {'q', 'e', 'f'}},
+        {"a kept key amid a flood", {'a', 'b', 'p', 'c', 'd', 'e', 'f', 'g'}, {'p'}, {'p', 'f', 'g'}},
+        {"kept keys only: the oldest goes, an ordinary key after them too",
+         {'p', 'q', 'p', 'q', 'x'}, {'p', 'q'}, {'q', 'p', 'q'}},
+        {"resizes", {KEY_RESIZE, 'a', KEY_RESIZE, KEY_RESIZE, 'b'}, {}, {'a', 'b'}},
+    };
+    for (const auto &c : cases) {
+        input.reset();
+        Listener listener;
+        for (int key : c.kept)
+            ASSERT_EQ(input.keepKey(key), 0) << c.name;
+        for (auto key = c.pending.rbegin(); key != c.pending.rend(); ++key)
+            ASSERT_EQ(ungetch(*key), OK) << c.name;
+        std::vector<int> delivered;
+        for (int frame = 0; frame < static_cast<int>(c.pending.size()) + 2; frame++) {
+            const size_t before = listener.received.size();
+            input.getInput();
+            ASSERT_LE(listener.received.size(), before + 1) << c.name << ": more than one input in a frame";
+            if (listener.received.size() > before)
+                delivered.push_back(listener.received.back().key);
+        }
+        EXPECT_EQ(delivered, c.delivered) << c.name;
+    }
+    input.reset();
+}
+
 TEST_F(InputScreen, NoPendingInputDeliversAndLogsNothing) {
     Listener listener;
     newMessages();

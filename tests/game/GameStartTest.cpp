@@ -9,6 +9,7 @@
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
+#include "InputManager.h"
 #include "LogManager.h"
 #include "ObjectFactory.h"
 #include "ObjectListIterator.h"
@@ -154,6 +155,25 @@ TEST_F(GameStartTest, CapitalPStartsTheGameAsPDoes) {
     EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 5);
     WorldManager::getInstance().update();
     EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 4);
+}
+
+// A paste or a held key queues more keys than the frames can take, and the
+// oldest are dropped; play and quit must act all the same.
+TEST_F(GameStartTest, PlayAndQuitActWhateverIsQueuedBehindThem) {
+    for (int key : {'p', 'P', 'q', 'Q'}) {
+        WorldManager::getInstance().reset();
+        GameManager::getInstance().reset();
+        InputManager::getInstance().reset();
+        new GameStart;
+        for (int i = 0; i < 2 * INPUT_BACKLOG; i++)
+            ASSERT_EQ(ungetch('x'), OK);
+        ASSERT_EQ(ungetch(key), OK);
+        InputManager::getInstance().getInput();
+        const bool acted =
+            GameManager::getInstance().getGameOver() || WorldManager::getInstance().getMarkedCount() == 1;
+        EXPECT_TRUE(acted) << "key " << static_cast<char>(key);
+    }
+    InputManager::getInstance().reset();
 }
 
 TEST(GameStartNarrowTest, BannerIsClippedLeftOfColumnZero) {

@@ -3,6 +3,7 @@
 #include "TestTerminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,17 @@ void TestTerminal::drain() {
 
 bool TestTerminal::startScreen() {
     return slaveOut != nullptr && GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+}
+
+// The kernel signals only the terminal's foreground process group, which a
+// test is not; the signal is raised here instead.
+void TestTerminal::resize(int columns, int rows) const {
+    winsize size = {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    if (ioctl(master, TIOCSWINSZ, &size) != 0)
+        ADD_FAILURE() << "could not resize the terminal to " << columns << "x" << rows;
+    raise(SIGWINCH);
 }
 
 void TestTerminal::type(const std::string &bytes) const {

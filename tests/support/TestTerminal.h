@@ -23,6 +23,10 @@ public:
     // Starts the graphics and input managers on the terminal; true on success.
     bool startScreen();
 
+    // Resizes the terminal as a window would: the new size, then SIGWINCH,
+    // which ncurses takes in at its next read of a key or refresh.
+    void resize(int columns, int rows) const;
+
     // Sends bytes as if typed at the terminal's keyboard.
     void type(const std::string &bytes) const;
     // The terminal's current line discipline settings.
