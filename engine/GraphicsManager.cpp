@@ -68,10 +68,7 @@ int GraphicsManager::openScreen() {
             why = "the terminal cannot move the cursor";
     }
     if (why != nullptr) {
-        if (term == nullptr || term[0] == '\0')
-            fprintf(stderr, "quillmere: %s\n", why);
-        else
-            fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term);
+        sayWhy(why);
         return -1;
     }
     set_term(screen);
@@ -86,6 +83,22 @@ int GraphicsManager::openScreen() {
     return 0;
 }
 
+void GraphicsManager::sayWhy(const char *why) {
+    const char *term = getenv("TERM");
+    if (term == nullptr || term[0] == '\0')
+        fprintf(stderr, "quillmere: %s\n", why);
+    else
+        fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term);
+}
+
+int GraphicsManager::abandonStart(const char *why) {
+    if (screen != nullptr)
+        endwin();
+    graphicsStarted = false;
+    sayWhy(why);
+    return -1;
+}
+
 int GraphicsManager::startUp() {
     if (graphicsStarted)
         return 0;
@@ -93,10 +106,8 @@ int GraphicsManager::startUp() {
         return -1;
     curs_set(0);
     buffer = newwin(0, 0, 0, 0);
-    if (buffer == nullptr) {
-        endwin();
-        return -1;
-    }
+    if (buffer == nullptr)
+        return abandonStart("cannot make the screen's window");
     drawnCells.restart(0, 0);
     const int clearResult = clearok(buffer, TRUE);
     const int leaveResult = leaveok(buffer, TRUE);
@@ -110,11 +121,8 @@ int GraphicsManager::startUp() {
     for (short pair : kPairOrder)
         init_pair(pair, pair, COLOR_BLACK);
     const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
-    if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0) {
-        graphicsStarted = false;
-        endwin();
-        return -1;
-    }
+    if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0)
+        return abandonStart("the terminal refused the screen's settings");
     return 0;
 }
 

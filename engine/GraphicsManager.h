@@ -50,12 +50,17 @@ public:
     // Shut down, on stdout and stdin again, nothing registered.
     void reset();
 
+    // For a start-up that fails once the screen is open: gives the terminal
+    // back, then says why on stderr, where it can be read. Returns -1.
+    int abandonStart(const char *why);
+
 private:
     GraphicsManager();
     GraphicsManager(const GraphicsManager &) = delete;
     GraphicsManager &operator=(const GraphicsManager &) = delete;
 
     int openScreen();
+    static void sayWhy(const char *why);
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
     void freeScreen();
