@@ -1,0 +1,231 @@
+// Every call that a start-up, a shut-down, a best-score save and a log
+// rotation make is failed once, in turn, and then from there on; each time
+// the promises must hold: no crash or hang, no torn or lost file, the
+// terminal given back, and a message where the failure is not silent.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "FaultRun.h"
+
+namespace {
+
+const std::string kGame = QUILLMERE_GAME;
+const std::string kDriver = QUILLMERE_FAULT_DRIVER;
+const char kBestScore[] = "state/quillmere/best-score";
+
+// Every call a clean run made, failed once and, separately, from there on.
+std::vector<FaultPlan> sweepOf(const FaultOutcome &clean) {
+    std::vector<FaultPlan> plans;
+    for (const auto &counted : clean.calls)
+        for (long n = 1; n <= counted.second; n++)
+            for (bool persistent : {false, true})
+                plans.push_back(FaultPlan{counted.first, n, persistent});
+    return plans;
+}
+
+// A sweep means something only if the calls fall the same way every run.
+FaultOutcome countedTwice(const FaultRunner &runner, const std::vector<std::string> &argv,
+                          const std::string &typed, const std::function<void()> &setUp) {
+    setUp();
+    const FaultOutcome clean = runner.run(argv, FaultPlan{}, typed);
+    setUp();
+    const FaultOutcome again = runner.run(argv, FaultPlan{}, typed);
+    EXPECT_EQ(clean.calls, again.calls) << "the calls differ between two clean runs";
+    EXPECT_FALSE(clean.calls.empty()) << "the seam counted nothing: is it preloaded?";
+    return clean;
+}
+
+std::string labelOf(const FaultPlan &plan, const FaultOutcome &outcome) {
+    return "with " + plan.text() + " (" + outcome.ending() + ", stderr '" + outcome.errors + "')";
+}
+
+void expectEndedByItself(const FaultPlan &plan, const FaultOutcome &outcome) {
+    EXPECT_TRUE(outcome.exited) << labelOf(plan, outcome);
+    EXPECT_EQ(outcome.injected.count(plan.call), 1u) << "the failure was never reached " << labelOf(plan, outcome);
+}
+
+// Each mode the screen turned on is off again after its last turning on.
+// A terminal whose own writes fail is gone: nothing can be sent back to it.
+void expectScreenGivenBack(const FaultPlan &plan, const FaultOutcome &outcome) {
+    EXPECT_TRUE(outcome.modesRestored()) << "terminal modes not restored " << labelOf(plan, outcome);
+    if (outcome.injected.count("write_tty") != 0)
+        return;
+    struct Mode {
+        const char *name;
+        const char *on;
+        const char *off;
+    };
+    static const Mode kModes[] = {
+        {"alternate screen", "\033[?1049h", "\033[?1049l"},
+        {"hidden cursor", "\033[?25l", "\033[?25h"},
+        {"keypad transmit", "\033[?1h\033=", "\033[?1l\033>"},
+    };
+    for (const Mode &mode : kModes) {
+        const size_t on = outcome.terminal.rfind(mode.on);
+        if (on != std::string::npos) {
+            EXPECT_NE(outcome.terminal.find(mode.off, on), std::string::npos)
+                << mode.name << " left on " << labelOf(plan, outcome);
+        }
+    }
+}
+
+void expectLogWhole(const FaultRunner &runner, const char *name, const FaultPlan &plan,
+                    const FaultOutcome &outcome) {
+    const std::string log = runner.read(name);
+    std::string why;
+    if (log != "<absent>") {
+        EXPECT_TRUE(wholeRecords(log, why)) << name << " " << why << " " << labelOf(plan, outcome);
+    }
+}
+
+struct GameRun {
+    const char *what;
+    const char *typed;
+    // What the best-score file may hold afterwards; "" when no save is made.
+    const char *saved;
+};
+
+const GameRun kGameRuns[] = {
+    {"quit on the title", "q", ""},
+    {"a game begun and quit", "pq", "0\n"},
+};
+
+} // namespace
+
+TEST(FaultSweep, GameStartsAndEndsCleanWhicheverCallFails) {
+    FaultRunner runner;
+    for (const GameRun &game : kGameRuns) {
+        SCOPED_TRACE(game.what);
+        const FaultOutcome clean = countedTwice(runner, {kGame}, game.typed, [&] { runner.clear(); });
+        ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
+        if (game.saved[0] != '\0') {
+            ASSERT_EQ(runner.read(kBestScore), game.saved) << "the clean run saved no score";
+        }
+        for (const FaultPlan &plan : sweepOf(clean)) {
+            runner.clear();
+            const FaultOutcome outcome = runner.run({kGame}, plan, game.typed);
+            expectEndedByItself(plan, outcome);
+            EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << labelOf(plan, outcome);
+            if (outcome.status == 1) {
+                EXPECT_FALSE(outcome.errors.empty()) << "a failed start without a word " << labelOf(plan, outcome);
+            }
+            expectScreenGivenBack(plan, outcome);
+            expectLogWhole(runner, "quillmere.log", plan, outcome);
+            const std::string best = runner.read(kBestScore);
+            if (game.saved[0] == '\0') {
+                EXPECT_EQ(best, "<absent>") << labelOf(plan, outcome);
+                continue;
+            }
+            EXPECT_TRUE(best == "<absent>" || best == game.saved) << "best score '" << best << "' "
+                                                                  << labelOf(plan, outcome);
+            if (best == "<absent>" && outcome.status == 0) {
+                EXPECT_FALSE(outcome.errors.empty()) << "a score not saved without a word " << labelOf(plan, outcome);
+            }
+        }
+    }
+}
+
+namespace {
+
+struct Save {
+    const char *what;
+    // The file before the save, nullptr for none.
+    const char *old;
+    int score;
+};
+
+const Save kSaves[] = {
+    {"a first best, its directories made", nullptr, 42},
+    {"a best raised", "7\n", 42},
+    {"a best not beaten", "100\n", 42},
+};
+
+} // namespace
+
+TEST(FaultSweep, BestScoreHoldsTheOldOrTheNewWhicheverCallFails) {
+    FaultRunner runner;
+    for (const Save &save : kSaves) {
+        SCOPED_TRACE(save.what);
+        const std::string old = save.old != nullptr ? save.old : "<absent>";
+        const std::string raised = std::to_string(save.score) + "\n";
+        const std::string path = runner.workDir() + "/" + kBestScore;
+        const std::vector<std::string> argv = {kDriver, "save", path, std::to_string(save.score)};
+        const auto setUp = [&] {
+            runner.clear();
+            if (save.old != nullptr)
+                runner.plant(kBestScore, save.old);
+        };
+        const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
+        ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
+        for (const FaultPlan &plan : sweepOf(clean)) {
+            setUp();
+            const FaultOutcome outcome = runner.run(argv, plan);
+            expectEndedByItself(plan, outcome);
+            EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+            std::smatch said;
+            ASSERT_TRUE(std::regex_search(outcome.terminal, said, std::regex("result (-?[0-9]+) best (-?[0-9]+)")))
+                << "no result " << labelOf(plan, outcome);
+            const int result = std::stoi(said[1]);
+            const std::string best = runner.read(kBestScore);
+            // What the player is told is what the file holds.
+            if (result == 1) {
+                EXPECT_EQ(best, raised) << "a new best promised, not kept " << labelOf(plan, outcome);
+            } else {
+                EXPECT_EQ(best, old) << labelOf(plan, outcome);
+                if (result == -1) {
+                    EXPECT_FALSE(outcome.errors.empty()) << "not saved, and no reason " << labelOf(plan, outcome);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+const int kRecords = 20;
+
+// The numbers of the driver's records, in the order the two halves hold them.
+std::vector<int> recordNumbers(const std::string &text) {
+    std::vector<int> numbers;
+    static const std::regex kNumbered("record ([0-9]+) of");
+    for (std::sregex_iterator it(text.begin(), text.end(), kNumbered), end; it != end; ++it)
+        numbers.push_back(std::stoi((*it)[1]));
+    return numbers;
+}
+
+} // namespace
+
+// Rotated once, near the middle: the older half, then the current file.
+TEST(FaultSweep, RotatedLogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
+    FaultRunner runner;
+    const std::vector<std::string> argv = {kDriver, "log", std::to_string(kRecords), "500"};
+    const FaultOutcome clean = countedTwice(runner, argv, "", [&] { runner.clear(); });
+    ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
+    ASSERT_NE(runner.read("quillmere.log.1"), "<absent>") << "the clean run did not rotate";
+    for (const FaultPlan &plan : sweepOf(clean)) {
+        runner.clear();
+        const FaultOutcome outcome = runner.run(argv, plan);
+        expectEndedByItself(plan, outcome);
+        EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+        expectLogWhole(runner, "quillmere.log.1", plan, outcome);
+        expectLogWhole(runner, "quillmere.log", plan, outcome);
+        std::string kept;
+        for (const char *name : {"quillmere.log.1", "quillmere.log"})
+            if (runner.read(name) != "<absent>") {
+                kept += runner.read(name);
+            }
+        const std::vector<int> numbers = recordNumbers(kept);
+        for (size_t i = 0; i < numbers.size(); i++) {
+            ASSERT_EQ(numbers[i], static_cast<int>(i) + 1) << "records lost or out of order " << labelOf(plan, outcome);
+        }
+        // A log that never started is silent by design; one that stopped early says so.
+        if (numbers.size() < static_cast<size_t>(kRecords) && !kept.empty()) {
+            EXPECT_FALSE(outcome.errors.empty()) << numbers.size() << " records kept without a word "
+                                                 << labelOf(plan, outcome);
+        }
+    }
+}
