@@ -82,6 +82,29 @@ void expectLogWhole(const FaultRunner &runner, const char *name, const FaultPlan
     }
 }
 
+// Only a log that could not be opened may stay silent, and then it holds
+// nothing: what was buffered before a later failure is lost with it.
+bool silentlyUnopened(const std::string &log, const FaultPlan &plan) {
+    static const char *const kOpening[] = {"open", "openat", "fdopen"};
+    if (log != "<absent>" && !log.empty())
+        return false;
+    for (const char *call : kOpening)
+        if (plan.call == call)
+            return true;
+    return false;
+}
+
+// A run that ends normally closes its log with this record; one whose log
+// stopped before it says so.
+void expectCutShortSaid(const std::string &log, const FaultPlan &plan, const FaultOutcome &outcome) {
+    static const std::string kLast = "Message: LogManger ended.LOG_TIME:";
+    const size_t last = log.rfind("Message: ");
+    if (outcome.status != 0 || silentlyUnopened(log, plan) ||
+        (last != std::string::npos && log.compare(last, kLast.size(), kLast) == 0))
+        return;
+    EXPECT_FALSE(outcome.errors.empty()) << "the log stopped early without a word " << labelOf(plan, outcome);
+}
+
 struct GameRun {
     const char *what;
     const char *typed;
@@ -115,6 +138,7 @@ TEST(FaultSweep, GameStartsAndEndsCleanWhicheverCallFails) {
             }
             expectScreenGivenBack(plan, outcome);
             expectLogWhole(runner, "quillmere.log", plan, outcome);
+            expectCutShortSaid(runner.read("quillmere.log"), plan, outcome);
             const std::string best = runner.read(kBestScore);
             if (game.saved[0] == '\0') {
                 EXPECT_EQ(best, "<absent>") << labelOf(plan, outcome);
@@ -222,8 +246,7 @@ TEST(FaultSweep, RotatedLogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFail
         for (size_t i = 0; i < numbers.size(); i++) {
             ASSERT_EQ(numbers[i], static_cast<int>(i) + 1) << "records lost or out of order " << labelOf(plan, outcome);
         }
-        // A log that never started is silent by design; one that stopped early says so.
-        if (numbers.size() < static_cast<size_t>(kRecords) && !kept.empty()) {
+        if (numbers.size() < static_cast<size_t>(kRecords) && !silentlyUnopened(kept, plan)) {
             EXPECT_FALSE(outcome.errors.empty()) << numbers.size() << " records kept without a word "
                                                  << labelOf(plan, outcome);
         }
