@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <fcntl.h>
@@ -213,17 +212,32 @@ FaultOutcome FaultRunner::run(const std::vector<std::string> &argv, const FaultP
     return outcome;
 }
 
+// A record runs to its first CR, which ends the time stamp and comes before
+// its LF; a line feed inside the message is the message's own.
+static bool wholeStamp(const std::string &text, size_t cr) {
+    static const char kStamp[] = "LOG_TIME:dd:dd:dd";
+    const size_t length = sizeof kStamp - 1;
+    if (cr < length || cr + 1 >= text.size() || text[cr + 1] != '\n')
+        return false;
+    for (size_t i = 0; i < length; i++) {
+        const char c = text[cr - length + i];
+        if (kStamp[i] == 'd' ? (c < '0' || c > '9') : c != kStamp[i])
+            return false;
+    }
+    return true;
+}
+
 bool wholeRecords(const std::string &text, std::string &why) {
-    static const std::regex kRecord("Message: [^\r]*?LOG_TIME:[0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
+    static const std::string kStart = "Message: ";
     size_t at = 0;
     while (at < text.size()) {
-        std::smatch found;
-        const std::string rest = text.substr(at);
-        if (!std::regex_search(rest, found, kRecord, std::regex_constants::match_continuous)) {
-            why = "torn at byte " + std::to_string(at) + ": '" + rest.substr(0, 60) + "'";
+        const size_t cr = text.find('\r', at);
+        if (text.compare(at, kStart.size(), kStart) != 0 || cr == std::string::npos || !wholeStamp(text, cr) ||
+            cr < at + kStart.size()) {
+            why = "torn at byte " + std::to_string(at) + ": '" + text.substr(at, 60) + "'";
             return false;
         }
-        at += static_cast<size_t>(found.length(0));
+        at = cr + 2;
     }
     return true;
 }

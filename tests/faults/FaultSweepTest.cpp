@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -190,16 +190,19 @@ TEST(FaultSweep, BestScoreHoldsTheOldOrTheNewWhicheverCallFails) {
             const FaultOutcome outcome = runner.run(argv, plan);
             expectEndedByItself(plan, outcome);
             EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
-            std::smatch said;
-            ASSERT_TRUE(std::regex_search(outcome.terminal, said, std::regex("result (-?[0-9]+) best (-?[0-9]+)")))
+            const size_t said = outcome.terminal.find("result ");
+            int result = 0;
+            int best = 0;
+            ASSERT_TRUE(said != std::string::npos &&
+                        sscanf(outcome.terminal.c_str() + said, "result %d best %d", &result, &best) == 2)
                 << "no result " << labelOf(plan, outcome);
-            const int result = std::stoi(said[1]);
-            const std::string best = runner.read(kBestScore);
+            const std::string kept = runner.read(kBestScore);
             // What the player is told is what the file holds.
             if (result == 1) {
-                EXPECT_EQ(best, raised) << "a new best promised, not kept " << labelOf(plan, outcome);
+                EXPECT_EQ(best, save.score) << labelOf(plan, outcome);
+                EXPECT_EQ(kept, raised) << "a new best promised, not kept " << labelOf(plan, outcome);
             } else {
-                EXPECT_EQ(best, old) << labelOf(plan, outcome);
+                EXPECT_EQ(kept, old) << labelOf(plan, outcome);
                 if (result == -1) {
                     EXPECT_FALSE(outcome.errors.empty()) << "not saved, and no reason " << labelOf(plan, outcome);
                 }
@@ -215,9 +218,10 @@ const int kRecords = 20;
 // The numbers of the driver's records, in the order the two halves hold them.
 std::vector<int> recordNumbers(const std::string &text) {
     std::vector<int> numbers;
-    static const std::regex kNumbered("record ([0-9]+) of");
-    for (std::sregex_iterator it(text.begin(), text.end(), kNumbered), end; it != end; ++it)
-        numbers.push_back(std::stoi((*it)[1]));
+    int number = 0;
+    for (size_t at = text.find("record "); at != std::string::npos; at = text.find("record ", at + 1))
+        if (sscanf(text.c_str() + at, "record %d of", &number) == 1)
+            numbers.push_back(number);
     return numbers;
 }
 
