@@ -55,9 +55,16 @@ int target = -1;
 long nth = 0;
 bool persistent = false;
 bool planRead = false;
+bool exiting = false;
 
+void stopCounting() { exiting = true; }
+
+// Registered at the first call, from the program's own code, so that it runs
+// before the exit handlers registered earlier: a coverage build's counters,
+// written out at exit, are none of the program's calls.
 void readPlan() {
     planRead = true;
+    atexit(stopCounting);
     const char *plan = getenv("QUILLMERE_FAULT");
     if (plan == nullptr)
         return;
@@ -77,6 +84,8 @@ void readPlan() {
 bool failing(Call call) {
     if (!planRead)
         readPlan();
+    if (exiting)
+        return false;
     const long n = ++counts[call];
     if (call != target || n < nth || (n > nth && !persistent))
         return false;
