@@ -95,14 +95,14 @@ std::string FaultRunner::read(const std::string &relative) const {
     return readFile(file);
 }
 
-// The test's own environment, less anything of an earlier seam, with the
-// seam, its plan and the run's own state directory.
+// The test's own environment, less the game's own settings and anything of
+// an earlier seam, with the seam, its plan and the run's own state directory.
 static std::vector<std::string> environmentFor(const FaultPlan &plan, const std::string &root,
                                                const std::string &work) {
     std::vector<std::string> result;
     for (char **entry = environ; *entry != nullptr; entry++) {
         const std::string text = *entry;
-        if (text.rfind("QUILLMERE_FAULT", 0) != 0 && text.rfind("LD_PRELOAD=", 0) != 0 &&
+        if (text.rfind("QUILLMERE_", 0) != 0 && text.rfind("LD_PRELOAD=", 0) != 0 &&
             text.rfind("TERM=", 0) != 0 && text.rfind("XDG_STATE_HOME=", 0) != 0 &&
             text.rfind("HOME=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0)
             result.push_back(text);

@@ -82,10 +82,10 @@ void expectLogWhole(const FaultRunner &runner, const char *name, const FaultPlan
     }
 }
 
-// Only a log that could not be opened may stay silent, and then it holds
-// nothing: what was buffered before a later failure is lost with it.
+// Only a log that could not be opened (or locked) may stay silent, and then
+// it holds nothing: what was buffered before a later failure is lost with it.
 bool silentlyUnopened(const std::string &log, const FaultPlan &plan) {
-    static const char *const kOpening[] = {"open", "openat", "fdopen"};
+    static const char *const kOpening[] = {"open", "openat", "fdopen", "flock"};
     if (log != "<absent>" && !log.empty())
         return false;
     for (const char *call : kOpening)
