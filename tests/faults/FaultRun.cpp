@@ -48,10 +48,31 @@ bool FaultOutcome::modesRestored() const {
            before.c_cflag == after.c_cflag && memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) == 0;
 }
 
+// The leak checker's suppressions are copied with the programs, for the
+// same reason.
 FaultRunner::FaultRunner() : dropPrivileges(geteuid() == 0) {
     char name[] = "/tmp/quillmere-faults-XXXXXX";
     root = mkdtemp(name) != nullptr ? name : "";
+    fs::create_directory(root + "/bin");
     clear();
+    seam = installed(QUILLMERE_FAULT_SEAM);
+    const char *leaks = getenv("LSAN_OPTIONS");
+    leakOptions = leaks != nullptr ? leaks : "";
+    const std::string key = "suppressions=";
+    const size_t at = leakOptions.find(key);
+    if (at == std::string::npos)
+        return;
+    const size_t end = leakOptions.find(':', at);
+    const std::string file = leakOptions.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size());
+    leakOptions.replace(at + key.size(), file.size(), installed(file));
+}
+
+std::string FaultRunner::installed(const std::string &program) const {
+    const std::string copy = root + "/bin/" + fs::path(program).filename().string();
+    std::error_code failed;
+    fs::copy_file(program, copy, fs::copy_options::overwrite_existing, failed);
+    chmod(copy.c_str(), 0755);
+    return copy;
 }
 
 FaultRunner::~FaultRunner() {
@@ -98,16 +119,20 @@ std::string FaultRunner::read(const std::string &relative) const {
 // The test's own environment, less the game's own settings and anything of
 // an earlier seam, with the seam, its plan and the run's own state directory.
 static std::vector<std::string> environmentFor(const FaultPlan &plan, const std::string &root,
-                                               const std::string &work) {
+                                               const std::string &work, const std::string &seam,
+                                               const std::string &leakOptions) {
     std::vector<std::string> result;
     for (char **entry = environ; *entry != nullptr; entry++) {
         const std::string text = *entry;
         if (text.rfind("QUILLMERE_", 0) != 0 && text.rfind("LD_PRELOAD=", 0) != 0 &&
             text.rfind("TERM=", 0) != 0 && text.rfind("XDG_STATE_HOME=", 0) != 0 &&
-            text.rfind("HOME=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0)
+            text.rfind("HOME=", 0) != 0 && text.rfind("ASAN_OPTIONS=", 0) != 0 &&
+            text.rfind("LSAN_OPTIONS=", 0) != 0)
             result.push_back(text);
     }
-    result.push_back("LD_PRELOAD=" QUILLMERE_FAULT_SEAM);
+    result.push_back("LD_PRELOAD=" + seam);
+    if (!leakOptions.empty())
+        result.push_back("LSAN_OPTIONS=" + leakOptions);
     result.push_back("QUILLMERE_FAULT_COUNTS=" + root + "/counts");
     if (!plan.call.empty())
         result.push_back("QUILLMERE_FAULT=" + plan.text());
@@ -185,7 +210,7 @@ FaultOutcome FaultRunner::run(const std::vector<std::string> &argv, const FaultP
     if (!typed.empty() && ::write(master, typed.data(), typed.size()) < 0)
         perror("typing ahead");
     unlink((root + "/counts").c_str());
-    const std::vector<std::string> environment = environmentFor(plan, root, workDir());
+    const std::vector<std::string> environment = environmentFor(plan, root, workDir(), seam, leakOptions);
     const pid_t child = fork();
     if (child == 0)
         startChild(slave, argv, environment, root, workDir(), dropPrivileges);

@@ -47,6 +47,9 @@ public:
     FaultRunner(const FaultRunner &) = delete;
     FaultRunner &operator=(const FaultRunner &) = delete;
 
+    // A copy of the program where any user can run it: a clone may lie in
+    // a private home. Its path, to run.
+    std::string installed(const std::string &program) const;
     // The program's working directory; XDG_STATE_HOME is its "state".
     std::string workDir() const;
     // Empties the working directory, for the next run to start afresh.
@@ -63,6 +66,8 @@ public:
 private:
     std::string root;
     bool dropPrivileges;
+    std::string seam;
+    std::string leakOptions;
 };
 
 // Whether text is a sequence of whole log records, each "Message: ", its

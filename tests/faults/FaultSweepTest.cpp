@@ -123,14 +123,15 @@ TEST(FaultSweep, GameStartsAndEndsCleanWhicheverCallFails) {
     FaultRunner runner;
     for (const GameRun &game : kGameRuns) {
         SCOPED_TRACE(game.what);
-        const FaultOutcome clean = countedTwice(runner, {kGame}, game.typed, [&] { runner.clear(); });
+        const std::string program = runner.installed(kGame);
+        const FaultOutcome clean = countedTwice(runner, {program}, game.typed, [&] { runner.clear(); });
         ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
         if (game.saved[0] != '\0') {
             ASSERT_EQ(runner.read(kBestScore), game.saved) << "the clean run saved no score";
         }
         for (const FaultPlan &plan : sweepOf(clean)) {
             runner.clear();
-            const FaultOutcome outcome = runner.run({kGame}, plan, game.typed);
+            const FaultOutcome outcome = runner.run({program}, plan, game.typed);
             expectEndedByItself(plan, outcome);
             EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << labelOf(plan, outcome);
             if (outcome.status == 1) {
@@ -177,7 +178,7 @@ TEST(FaultSweep, BestScoreHoldsTheOldOrTheNewWhicheverCallFails) {
         const std::string old = save.old != nullptr ? save.old : "<absent>";
         const std::string raised = std::to_string(save.score) + "\n";
         const std::string path = runner.workDir() + "/" + kBestScore;
-        const std::vector<std::string> argv = {kDriver, "save", path, std::to_string(save.score)};
+        const std::vector<std::string> argv = {runner.installed(kDriver), "save", path, std::to_string(save.score)};
         const auto setUp = [&] {
             runner.clear();
             if (save.old != nullptr)
@@ -230,7 +231,7 @@ std::vector<int> recordNumbers(const std::string &text) {
 // Rotated once, near the middle: the older half, then the current file.
 TEST(FaultSweep, RotatedLogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
     FaultRunner runner;
-    const std::vector<std::string> argv = {kDriver, "log", std::to_string(kRecords), "500"};
+    const std::vector<std::string> argv = {runner.installed(kDriver), "log", std::to_string(kRecords), "500"};
     const FaultOutcome clean = countedTwice(runner, argv, "", [&] { runner.clear(); });
     ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
     ASSERT_NE(runner.read("quillmere.log.1"), "<absent>") << "the clean run did not rotate";
