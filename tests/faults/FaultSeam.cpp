@@ -8,7 +8,8 @@
 //                               and "injected NAME N" for each failure made
 //
 // Writes to a terminal are counted apart, as write_tty: one that fails means
-// the terminal itself is gone, and nothing can be given back to it.
+// the terminal itself is gone, and nothing can be given back to it. Reads
+// from a terminal are not counted at all.
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -26,7 +27,7 @@
 namespace {
 
 enum Call {
-    OPEN, OPENAT, WRITE, WRITE_TTY, FSYNC, RENAME, RENAMEAT, UNLINK, UNLINKAT, FLOCK, FDOPEN, FCLOSE, FFLUSH,
+    OPEN, OPENAT, READ, WRITE, WRITE_TTY, FSYNC, RENAME, RENAMEAT, UNLINK, UNLINKAT, FLOCK, FDOPEN, FCLOSE, FFLUSH,
     FWRITE, FWRITE_UNLOCKED, NEWTERM, NEWWIN, START_COLOR, INIT_PAIR, CURS_SET, CLEAROK, LEAVEOK, WATTR_ON,
     KEYPAD, CBREAK, NODELAY, NONL, NOECHO, WREFRESH, DOUPDATE, CALL_COUNT
 };
@@ -39,7 +40,8 @@ struct CallKind {
 };
 
 const CallKind kCalls[CALL_COUNT] = {
-    {"open", EACCES},      {"openat", EACCES},     {"write", ENOSPC},   {"write_tty", EIO},
+    {"open", EACCES},      {"openat", EACCES},     {"read", EIO},       {"write", ENOSPC},
+    {"write_tty", EIO},
     {"fsync", EIO},        {"rename", EIO},        {"renameat", EIO},   {"unlink", EIO},
     {"unlinkat", EIO},     {"flock", ENOLCK},      {"fdopen", ENOMEM},  {"fclose", EIO},
     {"fflush", EIO},       {"fwrite", ENOSPC},     {"fwrite_unlocked", ENOSPC},
@@ -143,6 +145,14 @@ int openat(int directory, const char *path, int flags, ...) {
     const mode_t mode = takesMode(flags) ? va_arg(args, mode_t) : 0;
     va_end(args);
     return failing(OPENAT) ? -1 : real<int (*)(int, const char *, int, ...)>("openat")(directory, path, flags, mode);
+}
+
+// The keyboard is left alone: a key that fails to arrive is no error path,
+// and a title screen without keys waits for ever, as it should.
+ssize_t read(int fd, void *data, size_t size) {
+    if (!isatty(fd) && failing(READ))
+        return -1;
+    return real<ssize_t (*)(int, void *, size_t)>("read")(fd, data, size);
 }
 
 ssize_t write(int fd, const void *data, size_t size) {
