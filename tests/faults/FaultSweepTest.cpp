@@ -108,13 +108,18 @@ void expectCutShortSaid(const std::string &log, const FaultPlan &plan, const Fau
 struct GameRun {
     const char *what;
     const char *typed;
-    // What the best-score file may hold afterwards; "" when no save is made.
+    // The best-score file before the run, nullptr for none.
+    const char *planted;
+    // What a save writes into it; "" when none is made.
     const char *saved;
 };
 
+// The title shows the best kept, and a run that saves nothing must leave it
+// as it was.
 const GameRun kGameRuns[] = {
-    {"quit on the title", "q", ""},
-    {"a game begun and quit", "pq", "0\n"},
+    {"quit on the title", "q", nullptr, ""},
+    {"quit on the title, a best kept", "q", "5\n", ""},
+    {"a game begun and quit", "pq", nullptr, "0\n"},
 };
 
 } // namespace
@@ -124,13 +129,19 @@ TEST(FaultSweep, GameStartsAndEndsCleanWhicheverCallFails) {
     for (const GameRun &game : kGameRuns) {
         SCOPED_TRACE(game.what);
         const std::string program = runner.installed(kGame);
-        const FaultOutcome clean = countedTwice(runner, {program}, game.typed, [&] { runner.clear(); });
+        const std::string before = game.planted != nullptr ? game.planted : "<absent>";
+        const auto setUp = [&] {
+            runner.clear();
+            if (game.planted != nullptr)
+                runner.plant(kBestScore, game.planted);
+        };
+        const FaultOutcome clean = countedTwice(runner, {program}, game.typed, setUp);
         ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
         if (game.saved[0] != '\0') {
             ASSERT_EQ(runner.read(kBestScore), game.saved) << "the clean run saved no score";
         }
         for (const FaultPlan &plan : sweepOf(clean)) {
-            runner.clear();
+            setUp();
             const FaultOutcome outcome = runner.run({program}, plan, game.typed);
             expectEndedByItself(plan, outcome);
             EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << labelOf(plan, outcome);
@@ -142,7 +153,7 @@ TEST(FaultSweep, GameStartsAndEndsCleanWhicheverCallFails) {
             expectCutShortSaid(runner.read("quillmere.log"), plan, outcome);
             const std::string best = runner.read(kBestScore);
             if (game.saved[0] == '\0') {
-                EXPECT_EQ(best, "<absent>") << labelOf(plan, outcome);
+                EXPECT_EQ(best, before) << labelOf(plan, outcome);
                 continue;
             }
             EXPECT_TRUE(best == "<absent>" || best == game.saved) << "best score '" << best << "' "
