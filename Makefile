@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench install uninstall deb man-check fresh-check clean
+.PHONY: play test build deps configure sanitize fuzz soak bench coverage install uninstall deb man-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -64,6 +64,25 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
+# Line coverage of engine/ and game/ over the whole test suite, in
+# $(COVERAGE_BUILD)/coverage.html too. The tests that run the game as nobody
+# write their counts into the build tree too, so it is opened to every user,
+# and so is every counts file the tests make. A few tests that read stderr
+# whole may see the counters' own complaints there; the suite's verdict is
+# make test's, so failures here do not stop the report.
+COVERAGE_BUILD ?= build-coverage
+
+coverage:
+	@scripts/install-deps --test --coverage
+	cmake -S . -B $(COVERAGE_BUILD) -DBUILD_TESTING=ON -DQUILLMERE_BENCHMARKS=OFF \
+		-DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	find $(COVERAGE_BUILD) -name '*.gcda' -delete
+	chmod -R a+rwX $(COVERAGE_BUILD)
+	-cd $(COVERAGE_BUILD) && umask 0 && ctest -j $(JOBS)
+	gcovr -r . $(COVERAGE_BUILD) --filter 'engine/' --filter 'game/' --print-summary \
+		--html-details $(COVERAGE_BUILD)/coverage.html
 
 # The game and its manual page under PREFIX (DESTDIR=/some/root to stage).
 PREFIX ?= /usr/local

@@ -102,10 +102,7 @@ int GraphicsManager::openScreen() {
             why = "the terminal cannot move the cursor";
     }
     if (why != nullptr) {
-        if (term == nullptr || term[0] == '\0')
-            fprintf(stderr, "quillmere: %s\n", why);
-        else
-            fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term);
+        sayWhy(why);
         return -1;
     }
     set_term(screen);
@@ -141,6 +138,21 @@ void GraphicsManager::holdTerminal(const termios &shellModes) {
     SignalWatcher::holdTerminal(fileno(outputStream), shellModes, leaveSequence().c_str());
 }
 
+void GraphicsManager::sayWhy(const char *why) {
+    const char *term = getenv("TERM");
+    if (term == nullptr || term[0] == '\0')
+        fprintf(stderr, "quillmere: %s\n", why);
+    else
+        fprintf(stderr, "quillmere: %s (TERM=%s)\n", why, term);
+}
+
+int GraphicsManager::abandonStart() {
+    if (screen != nullptr)
+        endwin();
+    graphicsStarted = false;
+    return -1;
+}
+
 int GraphicsManager::startUp() {
     if (graphicsStarted)
         return 0;
@@ -148,10 +160,8 @@ int GraphicsManager::startUp() {
         return -1;
     curs_set(0);
     buffer = newwin(0, 0, 0, 0);
-    if (buffer == nullptr) {
-        endwin();
-        return -1;
-    }
+    if (buffer == nullptr)
+        return abandonStart();
     drawnCells.restart(0, 0);
     const int clearResult = clearok(buffer, TRUE);
     const int leaveResult = leaveok(buffer, TRUE);
@@ -164,11 +174,8 @@ int GraphicsManager::startUp() {
     graphicsStarted = true;
     palette.definePairs();
     const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
-    if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0) {
-        graphicsStarted = false;
-        endwin();
-        return -1;
-    }
+    if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0)
+        return abandonStart();
     return 0;
 }
 

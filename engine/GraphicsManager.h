@@ -66,6 +66,10 @@ public:
     // Shut down, on stdout and stdin again, nothing registered.
     void reset();
 
+    // For a start-up that fails once the screen is open: gives the terminal
+    // back, so that the reason the game manager keeps can be read. Returns -1.
+    int abandonStart();
+
 private:
     GraphicsManager();
     GraphicsManager(const GraphicsManager &) = delete;
@@ -76,6 +80,7 @@ private:
     void holdTerminal(const termios &shellModes);
     int refreshScreen();
     bool lineBacklogged() const;
+    static void sayWhy(const char *why);
     bool canAddressCursor();
     bool insideBuffer(Position position) const;
     void freeScreen();

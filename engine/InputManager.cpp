@@ -35,9 +35,10 @@ int InputManager::startUp() {
         noecho(),
         static_cast<int>(mousemask(12300, nullptr)),
     };
+    // The screen is up by now: its word would be lost behind it.
     for (int result : results)
         if (result < 0)
-            return -1;
+            return GraphicsManager::getInstance().abandonStart();
     // With keypad translation ncurses waits this long for the rest of an
     // escape sequence even in no-delay mode; the default is a whole second.
     set_escdelay(INPUT_ESCAPE_DELAY_MS);

@@ -1,0 +1,42 @@
+// A program that does one thing the game does, and nothing else, so that
+// the fault seam counts and fails the calls of that one operation:
+//   fault_driver save PATH SCORE      records SCORE as the best in PATH and
+//                                     prints the result and the best
+//   fault_driver log RECORDS ROTATE   writes RECORDS numbered records to the
+//                                     log, rotating it at ROTATE bytes
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BestScore.h"
+#include "LogManager.h"
+
+static int save(const char *path, int score) {
+    int best = -1;
+    std::string why;
+    const int result = BestScore(path).record(score, best, why);
+    printf("result %d best %d\n", result, best);
+    if (result == BEST_NOT_SAVED)
+        fprintf(stderr, "not saved: %s\n", why.c_str());
+    return 0;
+}
+
+static int writeRecords(int records, long long rotateAt) {
+    LogManager &log = LogManager::getInstance();
+    log.setRotateAt(rotateAt);
+    log.startUp(false);
+    for (int i = 1; i <= records; i++)
+        log.writeLog("record %d of %d", i, records);
+    log.shutDown();
+    return 0;
+}
+
+int main(int argc, char **argv) {
+    if (argc == 4 && strcmp(argv[1], "save") == 0)
+        return save(argv[2], atoi(argv[3]));
+    if (argc == 4 && strcmp(argv[1], "log") == 0)
+        return writeRecords(atoi(argv[2]), atoll(argv[3]));
+    fprintf(stderr, "usage: fault_driver save PATH SCORE | log RECORDS ROTATE_AT\n");
+    return 2;
+}
