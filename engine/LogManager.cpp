@@ -102,7 +102,9 @@ static int openLogDescriptor(int dir, int flags, const std::string &where, std::
 static FILE *streamOf(int fd) {
     FILE *file = fdopen(fd, "w");
     if (file == nullptr) {
+        const int error = errno;
         close(fd);
+        errno = error;
         return nullptr;
     }
     setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer);
@@ -242,6 +244,9 @@ void LogManager::commit() {
     fileBytes = static_cast<int64_t>(heldBytes);
     heldBytes = 0;
     logFile = fd >= 0 ? streamOf(fd) : nullptr;
+    // The start's records are in the file; without a stream nothing follows them.
+    if (fd >= 0 && logFile == nullptr)
+        cutShort = std::string("the log was cut short: ") + strerror(errno);
 }
 
 int LogManager::startUp(bool flush) {

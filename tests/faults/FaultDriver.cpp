@@ -2,8 +2,8 @@
 // the fault seam counts and fails the calls of that one operation:
 //   fault_driver save PATH SCORE      records SCORE as the best in PATH and
 //                                     prints the result and the best
-//   fault_driver log RECORDS ROTATE   writes RECORDS numbered records to the
-//                                     log, rotating it at ROTATE bytes
+//   fault_driver log RECORDS BOUND    writes RECORDS numbered records to the
+//                                     log, whose files may hold BOUND bytes
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +22,9 @@ static int save(const char *path, int score) {
     return 0;
 }
 
-static int writeRecords(int records, long long rotateAt) {
+static int writeRecords(int records, long long bound) {
     LogManager &log = LogManager::getInstance();
-    log.setRotateAt(rotateAt);
+    log.setBound(bound);
     log.startUp(false);
     for (int i = 1; i <= records; i++)
         log.writeLog("record %d of %d", i, records);
@@ -37,6 +37,6 @@ int main(int argc, char **argv) {
         return save(argv[2], atoi(argv[3]));
     if (argc == 4 && strcmp(argv[1], "log") == 0)
         return writeRecords(atoi(argv[2]), atoll(argv[3]));
-    fprintf(stderr, "usage: fault_driver save PATH SCORE | log RECORDS ROTATE_AT\n");
+    fprintf(stderr, "usage: fault_driver save PATH SCORE | log RECORDS BOUND\n");
     return 2;
 }

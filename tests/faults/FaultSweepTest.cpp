@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,10 @@ TEST(FaultSweep, BestScoreHoldsTheOldOrTheNewWhicheverCallFails) {
                         sscanf(outcome.terminal.c_str() + said, "result %d best %d", &result, &best) == 2)
                 << "no result " << labelOf(plan, outcome);
             const std::string kept = runner.read(kBestScore);
+            // A best that cannot be read is never taken for none and lowered.
+            if (save.old != nullptr && atoi(save.old) >= save.score) {
+                EXPECT_EQ(kept, old) << "the best lowered " << labelOf(plan, outcome);
+            }
             // What the player is told is what the file holds.
             if (result == 1) {
                 EXPECT_EQ(best, save.score) << labelOf(plan, outcome);
@@ -242,7 +247,7 @@ std::vector<int> recordNumbers(const std::string &text) {
 // Rotated once, near the middle: the older half, then the current file.
 TEST(FaultSweep, RotatedLogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
     FaultRunner runner;
-    const std::vector<std::string> argv = {runner.installed(kDriver), "log", std::to_string(kRecords), "500"};
+    const std::vector<std::string> argv = {runner.installed(kDriver), "log", std::to_string(kRecords), "600"};
     const FaultOutcome clean = countedTwice(runner, argv, "", [&] { runner.clear(); });
     ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
     ASSERT_NE(runner.read("quillmere.log.1"), "<absent>") << "the clean run did not rotate";
