@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench install deb man-check fresh-check clean
+.PHONY: play test build deps configure sanitize fuzz soak bench mutate install deb man-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -64,6 +64,17 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
+# The faults of tests/mutants/list planted one at a time in a scratch tree
+# (build-mutate/, seeded from build/), each run against the tests; options of
+# scripts/mutate in MUTATE_ARGS (say --sample 10 --seed 7, or mutant ids).
+MUTATE_ARGS ?= --jobs 4
+
+mutate:
+	@scripts/install-deps --test --mutate
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	scripts/mutate $(MUTATE_ARGS)
 
 # The game and its manual page under PREFIX (DESTDIR=/some/root to stage).
 PREFIX ?= /usr/local
