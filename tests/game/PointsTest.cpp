@@ -84,6 +84,30 @@ TEST_F(PointsTest, DoubleRateLastsThreeHundredFramesAndShowsYellow) {
     EXPECT_EQ(points->getScore(), 20);
 }
 
+// The score told ahead (the game-over banner's) must be the one the steps
+// then earn, also when the double rate ends, or ends late, on the way.
+TEST_F(PointsTest, ScoreToldAheadIsTheScoreTheStepsEarnAcrossTheEndOfTheDoubleRate) {
+    GameManager &game = GameManager::getInstance();
+    const int doubledSteps[] = {-1, 0, 150, 280, 290, 299, 300};   // -1: never doubled
+    const int ahead[] = {1, 10, 11, 12, 30, 45};
+    for (const int doubled : doubledSteps) {
+        for (const int n : ahead) {
+            game.setGameStep(30);
+            Points *points = new Points;
+            steps(points, 7);
+            if (doubled >= 0) {
+                game.setGameStep(15);
+                steps(points, doubled);
+            }
+            const int told = points->scoreAfter(n);
+            steps(points, n);
+            EXPECT_EQ(points->getScore(), told) << doubled << " steps doubled, " << n << " ahead";
+            WorldManager::getInstance().markForDelete(points);
+            WorldManager::getInstance().update();
+        }
+    }
+}
+
 TEST_F(PointsTest, OnlyTheStepCounts) {
     Points *points = new Points;
     Event other;
