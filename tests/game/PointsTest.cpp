@@ -108,6 +108,28 @@ TEST_F(PointsTest, ScoreToldAheadIsTheScoreTheStepsEarnAcrossTheEndOfTheDoubleRa
     }
 }
 
+// The steps left of the double rate, this one's included, are the steps
+// that then pass before it ends.
+TEST_F(PointsTest, DoubleRateStepsLeftAreTheStepsUntilItEnds) {
+    GameManager &game = GameManager::getInstance();
+    for (const int counted : {1, 150, 270, 271, 299, 300}) {
+        game.setGameStep(15);
+        Points *points = new Points;
+        steps(points, counted);
+        ASSERT_EQ(points->getBonusFrames(), counted);
+        const int left = points->getBonusStepsLeft();
+        int taken = 0;
+        while (points->getBonusFrames() > 0 && taken < 400) {
+            steps(points, 1);
+            taken++;
+        }
+        EXPECT_EQ(left, taken) << counted << " frames counted";
+        EXPECT_EQ(points->getBonusStepsLeft(), 0) << counted << " frames counted";
+        WorldManager::getInstance().markForDelete(points);
+        WorldManager::getInstance().update();
+    }
+}
+
 TEST_F(PointsTest, OnlyTheStepCounts) {
     Points *points = new Points;
     Event other;
