@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench coverage install uninstall deb man-check fresh-check clean
+.PHONY: play test build deps configure sanitize fuzz soak bench coverage mutate install uninstall deb man-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -83,6 +83,17 @@ coverage:
 	-cd $(COVERAGE_BUILD) && umask 0 && ctest -j $(JOBS)
 	gcovr -r . $(COVERAGE_BUILD) --filter 'engine/' --filter 'game/' --print-summary \
 		--html-details $(COVERAGE_BUILD)/coverage.html
+
+# The faults of tests/mutants/list planted one at a time in a scratch tree
+# (build-mutate/, seeded from build/), each run against the tests; options of
+# scripts/mutate in MUTATE_ARGS (say --sample 10 --seed 7, or mutant ids).
+MUTATE_ARGS ?= --jobs 4
+
+mutate:
+	@scripts/install-deps --test --mutate
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	scripts/mutate $(MUTATE_ARGS)
 
 # The game and its manual page under PREFIX (DESTDIR=/some/root to stage).
 PREFIX ?= /usr/local

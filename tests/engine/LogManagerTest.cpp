@@ -377,3 +377,26 @@ TEST(LogManager, HeldRecordsThatCannotBeWrittenLeaveNoTornRecord) {
     EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
     EXPECT_EQ("", dir.readLog());
 }
+
+// As the game runs it, unflushed: the failure shows only when the stream's
+// buffer goes out, as a record taken in part, and it closes the log as well.
+TEST(LogManager, AFailedWriteOfTheBufferClosesAnUnflushedLog) {
+    TempWorkDir dir;
+    const int status = runInChild([] {
+        if (freopen("stderr.txt", "w", stderr) == nullptr)
+            return 10;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit size = {4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return 11;
+        LogManager &log = LogManager::getInstance();
+        log.startUp(false);
+        for (int i = 0; i < 5000 && log.isOpen(); i++)
+            log.writeLog("record %d of an unflushed log that outgrows its limit", i);
+        if (log.isOpen())
+            return 1;
+        exit(0);
+    });
+    ASSERT_EQ(0, status) << "1: still open after the buffer could not be written";
+    EXPECT_EQ("quillmere: the log was cut short: File too large\n", readFile("stderr.txt"));
+}

@@ -249,6 +249,74 @@ TEST_F(Registry, HandlerEmptyingAnEarlierSlotLeavesTheRestOfTheWalkIntact) {
     }
 }
 
+// The same, with the earlier slot emptied by a later listener: the walk
+// resumes where it stood, not from the start of the moved list nor a place
+// before, and one that also leaves hides only its successor.
+TEST_F(Registry, WalkResumedPastItsFirstListenerVisitsEachListenerOnce) {
+    struct Case {
+        int remover;
+        bool removerLeavesToo;
+    };
+    const Case cases[] = {{1, false}, {2, false}, {3, false}, {1, true}, {2, true}};
+    for (const Case &c : cases) {
+        const std::string row =
+            "listener " + std::to_string(c.remover) + (c.removerLeavesToo ? " leaving too" : " staying");
+        Listener early, other;
+        Listener listeners[4];
+        Listener &remover = listeners[c.remover];
+        remover.react = [&] {
+            early.unregisterInterest("A");
+            if (c.removerLeavesToo)
+                remover.unregisterInterest("B");
+        };
+        early.registerInterest("A");
+        for (Listener &l : listeners)
+            l.registerInterest("B");
+        other.registerInterest("C");
+        Event event;
+        event.setType("B");
+        world.onEvent(&event);
+        for (int i = 0; i < 4; i++) {
+            const size_t expected = c.removerLeavesToo && i == c.remover + 1 ? 0 : 1;
+            EXPECT_EQ(expected, listeners[i].received.size()) << row << ", listener " << i;
+        }
+        EXPECT_TRUE(other.received.empty()) << row;
+    }
+}
+
+// A handler may rename the event or empty the walked slot itself: the walk
+// stays with the name the event had, and ends with its slot.
+TEST_F(Registry, ResumedWalkKeepsItsNameAndEndsWithItsOwnSlot) {
+    struct Case {
+        const char *what;
+        bool renames, emptiesOwnSlot;
+        size_t lastReceives;
+    };
+    const Case cases[] = {{"renamed to C", true, false, 1}, {"own slot emptied", false, true, 0}};
+    for (const Case &c : cases) {
+        Listener early, first, last, other;
+        Event event;
+        first.react = [&] {
+            if (c.renames)
+                event.setType("C");
+            early.unregisterInterest("A");
+            if (c.emptiesOwnSlot) {
+                first.unregisterInterest("B");
+                last.unregisterInterest("B");
+            }
+        };
+        early.registerInterest("A");
+        first.registerInterest("B");
+        last.registerInterest("B");
+        other.registerInterest("C");
+        event.setType("B");
+        world.onEvent(&event);
+        EXPECT_EQ(1u, first.received.size()) << c.what;
+        EXPECT_EQ(c.lastReceives, last.received.size()) << c.what;
+        EXPECT_TRUE(other.received.empty()) << c.what;
+    }
+}
+
 TEST_F(Registry, BaseStartUpSetsTheFlagThatIsStartedReports) {
     BareManager &bare = bareManager();
     EXPECT_FALSE(bare.isStarted());

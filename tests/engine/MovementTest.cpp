@@ -162,6 +162,48 @@ TEST_F(Movement, SolidObjectsOnCellsFoldedOntoTheTargetDoNotCollide) {
     EXPECT_TRUE(journal.empty());
 }
 
+namespace {
+
+// Solid from birth and never moved, placed or given a solidness: the world
+// must know its cell from the moment it joins.
+class StillObject : public Object {
+public:
+    explicit StillObject(const char *type) {
+        if (type != nullptr)
+            setType(type);
+    }
+    int eventHandler(Event *event) override {
+        events.push_back(event->getType());
+        return 1;
+    }
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST_F(Movement, NewSolidObjectThatNeverMovesBlocksAMoveOntoItsCell) {
+    const char *const types[] = {nullptr, "still"};
+    for (const char *type : types) {
+        const std::string row = type == nullptr ? "untyped" : type;
+        StillObject still(type);
+        Collider mover(journal, SOLID_BLOCKING, Position(1, 0));
+        EXPECT_EQ(-1, world.moveObject(&mover, Position(0, 0))) << row;
+        EXPECT_EQ(1, mover.getPosition().getX()) << row;
+        EXPECT_EQ(Records{"__collision__"}, still.events) << row;
+        journal.clear();
+    }
+}
+
+// Placed while not solid, then made solid where it stands.
+TEST_F(Movement, ObjectMadeSolidWhereItStandsBlocksAMoveOntoItsCell) {
+    Collider wall(journal, NOT_SOLID, Position(4, 4));
+    Collider mover(journal, SOLID_BLOCKING, Position(3, 4));
+    wall.setSolidness(SOLID_BLOCKING);
+    wall.becomes = SOLID_BLOCKING;
+    EXPECT_EQ(-1, world.moveObject(&mover, Position(4, 4)));
+    EXPECT_EQ((std::vector<Delivery>{hit(&mover, &mover, &wall, 4, 4), hit(&wall, &mover, &wall, 4, 4)}), journal);
+}
+
 TEST(Cells, PositionsIntersectOnlyOnTheSameCell) {
     struct Case {
         Position a, b;

@@ -62,16 +62,19 @@ TEST(SolidCellIndex, FoldedCellsShareACountAndEveryPositionFolds) {
     }
 }
 
+// One count left is as much a count as many.
 TEST(SolidCellIndex, ClearForgetsEveryCount) {
-    auto index = emptyIndex();
-    int a = -1;
-    int b = -1;
-    index->place(a, true, Position(1, 1));
-    index->place(b, true, Position(2, 2));
-    index->clear();
-    EXPECT_EQ(index->getCounted(), 0);
-    EXPECT_FALSE(index->mayHoldAnother(Position(1, 1), -1));
-    EXPECT_FALSE(index->mayHoldAnother(Position(2, 2), -1));
+    for (int objects = 1; objects <= 3; objects++) {
+        auto index = emptyIndex();
+        for (int i = 0; i < objects; i++) {
+            int bucket = -1;
+            index->place(bucket, true, Position(i + 1, i + 1));
+        }
+        index->clear();
+        EXPECT_EQ(index->getCounted(), 0) << objects;
+        for (int i = 0; i < objects; i++)
+            EXPECT_FALSE(index->mayHoldAnother(Position(i + 1, i + 1), -1)) << objects << " objects, cell " << i;
+    }
 }
 
 // Built on storage full of old bytes, as a reused heap block or a stack frame

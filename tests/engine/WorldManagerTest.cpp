@@ -213,6 +213,33 @@ TEST_F(WorldLog, ObjectAtRestIsNeverMovedAndAFallingOneStepsEverySecondFrame) {
     EXPECT_EQ(2, countMessage(recordsSinceMark(), "ObjectList is empty."));
 }
 
+// The game moves only downwards, but the engine moves along either axis.
+TEST_F(WorldLog, MovementPassStepsAlongBothAxes) {
+    struct Case {
+        float xVelocity, yVelocity;
+        std::vector<int> columns, rows;
+    };
+    const Case cases[] = {
+        {0.5f, 0, {11, 11, 12, 12}, {0, 0, 0, 0}},
+        {1.0f, 0.5f, {12, 12, 14, 14}, {1, 1, 2, 2}},
+        {-0.5f, 0, {9, 9, 8, 8}, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        Probe mover;
+        mover.setPosition(Position(10, 0));
+        mover.setXVelocity(c.xVelocity);
+        mover.setYVelocity(c.yVelocity);
+        std::vector<int> columns, rows;
+        for (int frame = 0; frame < 4; frame++) {
+            world.update();
+            columns.push_back(mover.getPosition().getX());
+            rows.push_back(mover.getPosition().getY());
+        }
+        EXPECT_EQ(c.columns, columns) << c.xVelocity << ", " << c.yVelocity;
+        EXPECT_EQ(c.rows, rows) << c.xVelocity << ", " << c.yVelocity;
+    }
+}
+
 TEST_F(WorldLog, ObjectsAreDrawnInInsertionOrder) {
     std::vector<const Probe *> drawn;
     Probe a(&drawn), b(&drawn), c(&drawn);

@@ -191,6 +191,39 @@ TEST_F(CharacterTest, JumpCrossesInThreeStepsClampedToTheOppositeWall) {
     EXPECT_EQ(c->getDirection(), -1);
 }
 
+// On 96 columns the rests, 33 and 63, are three leaps apart: a leap that
+// ends exactly on the far rest column lands there.
+class WideCorridorCharacterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(term.startScreen()); }
+    TestTerminal term{96, 30};
+};
+
+TEST_F(WideCorridorCharacterTest, LeapEndingExactlyOnTheFarRestColumnLandsThere) {
+    Character *c = new Character;
+    for (int i = 0; i < 10 && c->getState() != ON_WALL; i++)
+        stepOnce(c);
+    ASSERT_EQ(c->getPosition().getX(), 33) << "the opening throw ends exactly on the left rest column";
+    c->setPosition(Position(33, 15));
+    struct Leg {
+        int key;
+        int columns[3];
+        int direction;
+    };
+    const Leg legs[] = {{KEY_RIGHT, {43, 53, 63}, 1}, {KEY_LEFT, {53, 43, 33}, -1}};
+    for (const Leg &leg : legs) {
+        press(c, leg.key);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NE(c->getState(), ON_WALL) << "landed early, before step " << i + 1;
+            stepOnce(c);
+            EXPECT_EQ(c->getPosition().getX(), leg.columns[i]) << "direction " << leg.direction << ", step " << i + 1;
+        }
+        EXPECT_EQ(c->getState(), ON_WALL) << "direction " << leg.direction;
+        EXPECT_EQ(c->getDirection(), leg.direction);
+        c->setPosition(Position(c->getPosition().getX(), 15));
+    }
+}
+
 TEST_F(CharacterTest, LaunchSpeedFollowsTheKeyCombination) {
     struct Case {
         const char *name;

@@ -1,6 +1,7 @@
 // The enemy base and the contract every kind keeps on top of it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,36 @@ TEST_F(EnemyTest, DestroyedKindLeavesEveryListAndTheWorld) {
         EXPECT_EQ(interestEntries(world, "__collision__", survivor), 2) << kind.name;
         EXPECT_EQ(interestEntries(world, "__out__", survivor), 2) << kind.name;
         EXPECT_TRUE(inWorld(survivor)) << kind.name;
+    }
+}
+
+// The end of a kind in the order of its calls: its own three names given up
+// as step, out, collision, then out of the world, then the base's three in
+// the same order, and the object's own removal finding nothing.
+TEST_F(EnemyTest, DestroyedKindGivesUpItsNamesInOrderAroundLeavingTheWorld) {
+    const std::vector<std::string> expected = {"__step__", "__out__", "__collision__", "left the world",
+                                               "__step__", "__out__", "__collision__", "not in the world"};
+    WorldManager &world = WorldManager::getInstance();
+    for (const Kind &kind : kKinds) {
+        Enemy *doomed = kind.make();
+        kind.make(); // so that the world is not left empty
+        world.markForDelete(doomed);
+        const size_t before = logMessages(dir.readLog()).size();
+        world.update();
+        const std::vector<std::string> records = logMessages(dir.readLog());
+        std::vector<std::string> trace;
+        for (size_t i = before; i < records.size(); i++) {
+            const std::string &r = records[i];
+            const bool nextIsRegistry = i + 1 < records.size() && records[i + 1].rfind("REMOVED:", 0) == 0;
+            if (r.rfind("REMOVED:", 0) == 0)
+                trace.push_back(r.substr(r.find("event_name is ") + 14, r.find(',', r.find("event_name")) -
+                                                                           r.find("event_name is ") - 14));
+            else if (r.rfind("Removing object then count", 0) == 0 && !nextIsRegistry)
+                trace.push_back("left the world");
+            else if (r == "Error: Error: no such object to be removed in the list")
+                trace.push_back("not in the world");
+        }
+        EXPECT_EQ(trace, expected) << kind.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // the game ends with.
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,34 @@ TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
         GameManager::getInstance().reset();
         GameManager::getInstance().setGameStep(30);
     }
+}
+
+// The double rate ends ten frames into the banner: the score told from the
+// first frame is the one the game ends with, not one earned at double rate
+// all the way.
+class DoubleRateFinalLineTest : public PlayScreenFixture {};
+
+TEST_F(DoubleRateFinalLineTest, TheRateEndingDuringTheBannerIsInTheFinalScore) {
+    GameManager &game = GameManager::getInstance();
+    Points *points = new Points;
+    game.setGameStep(15);
+    for (int i = 0; i < 290; i++)
+        points->eventHandler(&step);
+    GameOver *over = new GameOver;
+    std::vector<std::string> told;
+    while (!game.getGameOver()) {
+        const std::string line = over->getFinalLine();
+        told.push_back(line.substr(0, line.find("   ")));
+        points->eventHandler(&step);
+        over->eventHandler(&step);
+    }
+    EXPECT_EQ(game.getGameStep(), 30) << "the double rate ended during the banner";
+    const std::string ended = "Final score: " + std::to_string(points->getScore());
+    ASSERT_EQ(told.size(), 30u);
+    for (size_t frame = 0; frame < told.size(); frame++)
+        EXPECT_EQ(told[frame], ended) << "frame " << frame;
+    // 19 points and 5 frames at double rate, 11 more there, then 19 at 30.
+    EXPECT_EQ(points->getScore(), 20);
 }
 
 // On the narrowest screen a score too long for the row is left out whole,

@@ -149,3 +149,14 @@ TEST_F(PlayControlsTest, ThePauseLineFitsTheScreenInWholeWords) {
         emptyWorld();
     }
 }
+
+// However many frames have passed, a key reaches the controls once.
+TEST_F(PlayControlsTest, AKeyIsTakenOnceHoweverManyFramesHavePassed) {
+    GameManager &game = GameManager::getInstance();
+    new PlayControls;
+    for (int frame = 0; frame < 4; frame++)
+        step();
+    press('p');
+    EXPECT_TRUE(game.isPaused());
+    EXPECT_EQ(1, countMessage(records(), "Game paused"));
+}

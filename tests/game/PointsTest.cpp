@@ -113,6 +113,52 @@ TEST_F(PointsTest, ThePowerLineCountsTheDoubleRateDownToItsLastSecond) {
     EXPECT_EQ(TestTerminal::rowText(11).find_first_not_of(' '), std::string::npos) << TestTerminal::rowText(11);
 }
 
+// The score told ahead (the game-over banner's) must be the one the steps
+// then earn, also when the double rate ends, or ends late, on the way.
+TEST_F(PointsTest, ScoreToldAheadIsTheScoreTheStepsEarnAcrossTheEndOfTheDoubleRate) {
+    GameManager &game = GameManager::getInstance();
+    const int doubledSteps[] = {-1, 0, 150, 280, 290, 299, 300};   // -1: never doubled
+    const int ahead[] = {1, 10, 11, 12, 30, 45};
+    for (const int doubled : doubledSteps) {
+        for (const int n : ahead) {
+            game.setGameStep(30);
+            Points *points = new Points;
+            steps(points, 7);
+            if (doubled >= 0) {
+                game.setGameStep(15);
+                steps(points, doubled);
+            }
+            const int told = points->scoreAfter(n);
+            steps(points, n);
+            EXPECT_EQ(points->getScore(), told) << doubled << " steps doubled, " << n << " ahead";
+            WorldManager::getInstance().markForDelete(points);
+            WorldManager::getInstance().update();
+        }
+    }
+}
+
+// The steps left of the double rate, this one's included, are the steps
+// that then pass before it ends.
+TEST_F(PointsTest, DoubleRateStepsLeftAreTheStepsUntilItEnds) {
+    GameManager &game = GameManager::getInstance();
+    for (const int counted : {1, 150, 270, 271, 299, 300}) {
+        game.setGameStep(15);
+        Points *points = new Points;
+        steps(points, counted);
+        ASSERT_EQ(points->getBonusFrames(), counted);
+        const int left = points->getBonusStepsLeft();
+        int taken = 0;
+        while (points->getBonusFrames() > 0 && taken < 400) {
+            steps(points, 1);
+            taken++;
+        }
+        EXPECT_EQ(left, taken) << counted << " frames counted";
+        EXPECT_EQ(points->getBonusStepsLeft(), 0) << counted << " frames counted";
+        WorldManager::getInstance().markForDelete(points);
+        WorldManager::getInstance().update();
+    }
+}
+
 TEST_F(PointsTest, OnlyTheStepCounts) {
     Points *points = new Points;
     Event other;
