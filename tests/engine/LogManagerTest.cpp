@@ -238,6 +238,44 @@ TEST(LogManager, PrepareChangesNothingUntilCommitThenWritesTheHeldRecordsFirst) 
               logMessages(dir.readLog()));
 }
 
+// What is planted under the log's name after a start was prepared on no log
+// is refused at commit as it would be at start-up: left as it was, the run
+// without a log, and the end says why.
+TEST(LogManager, AFilePlantedBeforeCommitIsLeftAsItWasAndSaid) {
+    struct Case {
+        const char *name;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"link", "is a symbolic link, not a regular file"},
+        {"hard link", "has 2 links: another file shares it"},
+        {"FIFO", "is a FIFO, not a regular file"},
+    };
+    for (const Case &c : cases) {
+        TempWorkDir dir;
+        const std::string name = c.name;
+        const std::string target = dir.path() + "/precious.txt";
+        writeFile(target, "keep me\n");
+        LogManager &log = LogManager::getInstance();
+        ASSERT_EQ(0, log.prepare(true)) << c.name;
+        log.writeLog("held");
+        if (name == "link")
+            ASSERT_EQ(0, symlink(target.c_str(), "quillmere.log"));
+        else if (name == "hard link")
+            ASSERT_EQ(0, link(target.c_str(), "quillmere.log"));
+        else
+            ASSERT_EQ(0, mkfifo("quillmere.log", 0600));
+        log.commit();
+        EXPECT_FALSE(log.isOpen()) << c.name;
+        log.shutDown();
+        EXPECT_EQ("keep me\n", readFile(target)) << c.name;
+        EXPECT_EQ("no log was written: quillmere.log in the working directory " + std::string(c.said),
+                  log.getCutShort())
+            << c.name;
+        log.reset();
+    }
+}
+
 // Another running game's files are never truncated, written into or
 // removed: a log it holds leaves this run without one, said at the end, and
 // an older half it holds stays beside this run's fresh log.

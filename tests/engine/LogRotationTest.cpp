@@ -82,6 +82,24 @@ protected:
         return records;
     }
 
+    // A log of a small bound started, every descriptor then taken (the ones
+    // taken in `taken`), and records written until the log is renamed: its
+    // fresh file cannot be opened. The records written, or -1.
+    static int renameWithEveryDescriptorTaken(std::vector<int> &taken) {
+        LogManager &log = LogManager::getInstance();
+        log.setBound(64000);
+        log.startUp(true);
+        const rlimit few = {64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+            return -1;
+        for (int fd; (fd = dup(0)) >= 0;)
+            taken.push_back(fd);
+        int n = 0;
+        for (; n < 5000 && !exists("quillmere.log.1"); n++)
+            writeRecords(1, n);
+        return n;
+    }
+
     TempWorkDir dir;
 };
 
@@ -287,16 +305,10 @@ TEST_F(LogRotationTest, ARecordEndingExactlyAtTheBoundIsKept) {
 TEST_F(LogRotationTest, AFreshFileThatCannotBeOpenedKeepsTheRunInTheOlderHalf) {
     const int status = runInChild([] {
         LogManager &log = LogManager::getInstance();
-        log.setBound(64000);
-        log.startUp(true);
-        const rlimit few = {64, 64};
-        if (setrlimit(RLIMIT_NOFILE, &few) != 0)
+        std::vector<int> taken;
+        const int n = renameWithEveryDescriptorTaken(taken);
+        if (n < 0)
             return 1;
-        while (dup(0) >= 0) {
-        }
-        int n = 0;
-        for (; n < 5000 && !exists("quillmere.log.1"); n++)
-            writeRecords(1, n);
         writeRecords(20, n);
         log.shutDown();
         return 0;
@@ -310,6 +322,38 @@ TEST_F(LogRotationTest, AFreshFileThatCannotBeOpenedKeepsTheRunInTheOlderHalf) {
     const Records kept = without(older, note);
     ASSERT_GT(kept.size(), 22u);
     EXPECT_EQ(wholeRun(static_cast<int>(kept.size()) - 2), kept);
+}
+
+// The fresh file could not be opened, and before the rotation is tried again
+// a file appears under the log's name: it is not the log's, and stays as it
+// was; the run goes on in the older half.
+TEST_F(LogRotationTest, AFilePlantedBeforeARotationIsTriedAgainIsLeftAlone) {
+    const int status = runInChild([] {
+        LogManager &log = LogManager::getInstance();
+        std::vector<int> taken;
+        const int n = renameWithEveryDescriptorTaken(taken);
+        if (n < 0)
+            return 1;
+        if (taken.empty())
+            return 2;
+        close(taken.back());
+        taken.pop_back();
+        const int planted = open("quillmere.log", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (planted < 0 || write(planted, "planted\n", 8) != 8 || close(planted) != 0)
+            return 3;
+        for (int fd : taken)
+            close(fd);
+        writeRecords(60, n);
+        log.shutDown();
+        return 0;
+    });
+    ASSERT_EQ(0, status);
+    EXPECT_EQ("planted\n", readFile("quillmere.log"));
+    const Records older = logMessages(readFile("quillmere.log.1"));
+    EXPECT_GE(countMessage(older, "Log not rotated, cannot start a fresh one; its records go on in "
+                                  "quillmere.log.1: File exists"),
+              1);
+    EXPECT_EQ("LogManger ended.", older.back());
 }
 
 // The flush that begins a rotation fails part-way (the file size limit, with

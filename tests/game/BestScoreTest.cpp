@@ -249,6 +249,30 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
 
 // One game holds the lock and raises the best while another ends: the other
 // must wait and read the new best, not write its lower score over it.
+// A state directory linked into its place is refused by the start-up check
+// with that reason, whether its target is there or not: nothing would be
+// saved through it, so nothing may be promised.
+TEST_F(BestScoreTest, ALinkedStateDirectoryIsRefusedByTheCheckWithTheReason) {
+    for (const bool targetThere : {true, false}) {
+        const std::string target = dir.path() + (targetThere ? "/other" : "/missing");
+        ASSERT_EQ(0, system(("mkdir -p '" + dir.path() + "/state'").c_str()));
+        if (targetThere) {
+            ASSERT_EQ(0, mkdir(target.c_str(), 0700));
+        }
+        ASSERT_EQ(0, symlink(target.c_str(), stateDir().c_str()));
+        const BestScore linked(file());
+        std::string why;
+        EXPECT_EQ(-1, linked.check(why)) << target;
+        EXPECT_EQ(stateDir() + " is a symbolic link", why) << target;
+        int best = -2;
+        why.clear();
+        EXPECT_EQ(BEST_NOT_SAVED, linked.record(12, best, why)) << target;
+        struct stat info;
+        EXPECT_NE(0, lstat((target + "/best-score").c_str(), &info)) << target;
+        ASSERT_EQ(0, unlink(stateDir().c_str()));
+    }
+}
+
 TEST_F(BestScoreTest, ASecondWriterWaitsForTheLockAndReadsTheBestAfterIt) {
     BestScore best(file());
     int after = -2;

@@ -54,3 +54,20 @@ TEST(CommandLine, EachArgumentListIsAnsweredAsGetoptWould) {
         EXPECT_EQ(c.why, why) << shown;
     }
 }
+
+// An "=" with nothing after it is still an argument given, as getopt has it.
+TEST(CommandLine, AnEmptyArgumentIsStillRefused) {
+    const struct {
+        const char *argument;
+        const char *why;
+    } cases[] = {
+        {"--help=", "option '--help' doesn't allow an argument"},
+        {"--vers=", "option '--version' doesn't allow an argument"},
+    };
+    for (const auto &c : cases) {
+        const char *argv[] = {"quillmere", c.argument};
+        std::string why;
+        EXPECT_EQ(COMMAND_REFUSED, CommandLine::read(2, argv, why)) << c.argument;
+        EXPECT_EQ(c.why, why) << c.argument;
+    }
+}
