@@ -68,19 +68,21 @@ bench:
 # Line coverage of engine/ and game/ over the whole test suite, in
 # $(COVERAGE_BUILD)/coverage.html too. The tests that run the game as nobody
 # write their counts into the build tree too, so it is opened to every user,
-# and so is every counts file the tests make. A few tests that read stderr
-# whole may see the counters' own complaints there; the suite's verdict is
-# make test's, so failures here do not stop the report.
+# and so is every counts file the tests make. The counters' own complaints go
+# to gcov-errors.txt, not to the stderr the tests read, and are shown after.
 COVERAGE_BUILD ?= build-coverage
 
 coverage:
 	@scripts/install-deps --test --coverage
 	cmake -S . -B $(COVERAGE_BUILD) -DBUILD_TESTING=ON -DQUILLMERE_BENCHMARKS=OFF \
-		-DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage
+		-DQUILLMERE_COVERAGE=ON
 	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
 	find $(COVERAGE_BUILD) -name '*.gcda' -delete
+	rm -f $(COVERAGE_BUILD)/gcov-errors.txt
 	chmod -R a+rwX $(COVERAGE_BUILD)
-	-cd $(COVERAGE_BUILD) && umask 0 && ctest -j $(JOBS)
+	cd $(COVERAGE_BUILD) && umask 0 && GCOV_ERROR_FILE=$(CURDIR)/$(COVERAGE_BUILD)/gcov-errors.txt \
+		ctest --output-on-failure -j $(JOBS)
+	@if [ -s $(COVERAGE_BUILD)/gcov-errors.txt ]; then cat $(COVERAGE_BUILD)/gcov-errors.txt; fi
 	gcovr -r . $(COVERAGE_BUILD) --filter 'engine/' --filter 'game/' --print-summary \
 		--html-details $(COVERAGE_BUILD)/coverage.html
 

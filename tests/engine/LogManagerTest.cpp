@@ -421,12 +421,9 @@ TEST(LogManager, HeldRecordsThatCannotBeWrittenLeaveNoTornRecord) {
 TEST(LogManager, AFailedWriteOfTheBufferClosesAnUnflushedLog) {
     TempWorkDir dir;
     const int status = runInChild([] {
-        if (freopen("stderr.txt", "w", stderr) == nullptr)
-            return 10;
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit size = {4096, 4096};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            return 11;
+        const int limited = limitFileSize(4096, "stderr.txt");
+        if (limited != 0)
+            return limited;
         LogManager &log = LogManager::getInstance();
         log.startUp(false);
         for (int i = 0; i < 5000 && log.isOpen(); i++)

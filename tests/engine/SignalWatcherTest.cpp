@@ -70,7 +70,7 @@ TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
                 raise(number);
                 fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
                 SignalWatcher::endBySignal();
-                _exit(0);
+                leaveChild(0);
             },
             testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
             << "signal " << number;
@@ -95,7 +95,7 @@ TEST(SignalWatcherDeathTest, SecondEndingSignalOfAnyKindWaitsForTheShutDownOfThe
                 raise(pair.second);
                 fprintf(stderr, "shut down after %d\n", SignalWatcher::endingSignal());
                 SignalWatcher::endBySignal();
-                _exit(0);
+                leaveChild(0);
             },
             testing::KilledBySignal(pair.first), "shut down after " + std::to_string(pair.first) + "\n")
             << "signal " << pair.first << " then " << pair.second;
@@ -109,7 +109,7 @@ TEST(SignalWatcherDeathTest, BrokenPipeFileSizeLimitAndIoPossibleAreIgnored) {
                 signal(number, SIG_DFL);
                 SignalWatcher::install();
                 raise(number);
-                _exit(SignalWatcher::endingSignal() == 0 ? 7 : 8);
+                leaveChild(SignalWatcher::endingSignal() == 0 ? 7 : 8);
             },
             testing::ExitedWithCode(7), "")
             << "signal " << number;
@@ -137,7 +137,7 @@ TEST(SignalWatcherDeathTest, TerminalGoneWithHangUpsIgnoredStillEndsWithAHangUp)
             SignalWatcher::install();
             SignalWatcher::noteHangUp();
             SignalWatcher::endBySignal();
-            _exit(0);
+            leaveChild(0);
         },
         testing::KilledBySignal(SIGHUP), "");
 }
@@ -202,7 +202,7 @@ void signalSelfSoon(int number) {
     itimerspec soon = {};
     soon.it_value.tv_nsec = 100 * 1000 * 1000;
     if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 || timer_settime(timer, 0, &soon, nullptr) != 0)
-        _exit(90);
+        leaveChild(90);
 }
 
 } // namespace

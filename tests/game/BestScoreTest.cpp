@@ -340,7 +340,7 @@ TEST_F(BestScoreTest, GamesEndingTogetherLeaveTheHighestOfTheirScores) {
         if (children[i] == 0) {
             int after = -1;
             std::string why;
-            _exit(best.record(i + 1, after, why) == BEST_NOT_SAVED ? 1 : 0);
+            leaveChild(best.record(i + 1, after, why) == BEST_NOT_SAVED ? 1 : 0);
         }
     }
     for (pid_t child : children) {

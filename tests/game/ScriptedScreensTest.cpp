@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
@@ -65,7 +66,7 @@ bool sendFrame(int channel, WINDOW *buffer) {
     size.ws_col = kColumns;
     size.ws_row = kRows;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
-        _exit(101);
+        leaveChild(101);
     setenv("TERM", "screen-256color", 1);
     unsetenv("LINES");
     unsetenv("COLUMNS");
@@ -74,22 +75,22 @@ bool sendFrame(int channel, WINDOW *buffer) {
     graphics.setTerminal(out, fdopen(dup(slave), "r"));
     LogManager::getInstance().startUp(false);
     if (graphics.startUp() != 0 || InputManager::getInstance().startUp() != 0)
-        _exit(102);
+        leaveChild(102);
     GameManager::getInstance().setGameStep(30);
     fflush(out);
     const int tty = open(ttyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (tty < 0 || dup2(tty, fileno(out)) < 0)
-        _exit(103);
+        leaveChild(103);
 
     ScriptedPlay play(seed);
     do {
         if (erase == Erase::Whole)
             werase(graphics.getBuffer());
         if (!sendFrame(channel, graphics.getBuffer()))
-            _exit(104);
+            leaveChild(104);
     } while (play.playFrame());
     fflush(out);
-    _exit(0);
+    leaveChild(0);
 }
 
 struct Player {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <signal.h>
@@ -11,12 +12,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef QUILLMERE_COVERAGE
+extern "C" void __gcov_dump(void);
+#endif
+
+namespace {
+
+// A coverage build's counts are written as the process ends, into files one
+// past a limit set for the test's sake would leave torn for every later run.
+void liftFileSizeLimit() {
+    rlimit size;
+    if (getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != size.rlim_max) {
+        size.rlim_cur = size.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &size);
+    }
+}
+
+} // namespace
+
+void leaveChild(int status) {
+#ifdef QUILLMERE_COVERAGE
+    liftFileSizeLimit();
+    __gcov_dump();
+#endif
+    _exit(status);
+}
+
 int waitStatusInChild(const std::function<int()> &body, int patienceSeconds) {
     const pid_t child = fork();
     if (child < 0)
         return -1;
     if (child == 0)
-        _exit(body());
+        leaveChild(body());
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(patienceSeconds);
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -39,6 +66,16 @@ int limitFileSize(long long bytes, const char *stderrFile) {
     if (freopen(stderrFile, "w", stderr) == nullptr)
         return 10;
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit size = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-    return setrlimit(RLIMIT_FSIZE, &size) == 0 ? 0 : 11;
+    // Only the soft limit, so that the child can lift it again; run before
+    // the exit handlers already registered, and the counters' own writing.
+    rlimit size;
+    if (getrlimit(RLIMIT_FSIZE, &size) != 0)
+        return 11;
+    size.rlim_cur = static_cast<rlim_t>(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+        return 11;
+#ifdef QUILLMERE_COVERAGE
+    atexit(liftFileSizeLimit);
+#endif
+    return 0;
 }

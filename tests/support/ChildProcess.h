@@ -15,6 +15,10 @@ int runInChild(const std::function<int()> &body, int patienceSeconds = 20);
 // or -1 after a hang.
 int waitStatusInChild(const std::function<int()> &body, int patienceSeconds = 20);
 
+// Ends a forked child without the parent's exit handlers, as _exit does;
+// a coverage build's child writes its counts first.
+[[noreturn]] void leaveChild(int status);
+
 // For a child's body: its stderr into stderrFile, SIGXFSZ ignored as the
 // game has it, and no file written past `bytes`. 0, or 10 or 11 for the
 // step that failed.
