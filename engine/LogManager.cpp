@@ -86,9 +86,12 @@ static int openLogDescriptor(int dir, int flags, const std::string &where, std::
         errno = error;
         return -1;
     }
-    if (fstat(fd, &info) == 0)
+    // One that cannot be checked or made to block is not used, as if it
+    // could not be opened.
+    const bool checked = fstat(fd, &info) == 0;
+    if (checked)
         refusal = refusalOf(info, where);
-    if (!refusal.empty() || fcntl(fd, F_SETFL, 0) != 0) {
+    if (!checked || !refusal.empty() || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
         errno = EINVAL;
         return -1;
@@ -228,7 +231,9 @@ void LogManager::commit() {
         if (fd >= 0)
             fd = lockOrLeave(fd);
     }
+    // Left as it was, the file would pass an earlier game's records for this one's.
     if (fd >= 0 && ftruncate(fd, 0) != 0) {
+        cutShort = "no log was written: cannot empty " + logNameIn(where) + ": " + strerror(errno);
         close(fd);
         fd = -1;
     }

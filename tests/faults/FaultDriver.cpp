@@ -2,6 +2,8 @@
 // the fault seam counts and fails the calls of that one operation:
 //   fault_driver save PATH SCORE      records SCORE as the best in PATH and
 //                                     prints the result and the best
+//   fault_driver check PATH           asks whether a best could be saved in
+//                                     PATH, and prints the answer
 //   fault_driver log RECORDS BOUND    writes RECORDS numbered records to the
 //                                     log, whose files may hold BOUND bytes
 #include <cstdio>
@@ -22,6 +24,15 @@ static int save(const char *path, int score) {
     return 0;
 }
 
+static int check(const char *path) {
+    std::string why;
+    const int result = BestScore(path).check(why);
+    printf("check %d\n", result);
+    if (result != 0)
+        fprintf(stderr, "refused: %s\n", why.c_str());
+    return 0;
+}
+
 static int writeRecords(int records, long long bound) {
     LogManager &log = LogManager::getInstance();
     log.setBound(bound);
@@ -35,8 +46,10 @@ static int writeRecords(int records, long long bound) {
 int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "save") == 0)
         return save(argv[2], atoi(argv[3]));
+    if (argc == 3 && strcmp(argv[1], "check") == 0)
+        return check(argv[2]);
     if (argc == 4 && strcmp(argv[1], "log") == 0)
         return writeRecords(atoi(argv[2]), atoll(argv[3]));
-    fprintf(stderr, "usage: fault_driver save PATH SCORE | log RECORDS BOUND\n");
+    fprintf(stderr, "usage: fault_driver save PATH SCORE | check PATH | log RECORDS BOUND\n");
     return 2;
 }

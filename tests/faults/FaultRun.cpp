@@ -97,14 +97,18 @@ void FaultRunner::clear() const {
     giveAway(workDir(), dropPrivileges);
 }
 
-void FaultRunner::plant(const std::string &relative, const std::string &text) const {
-    const fs::path file = fs::path(workDir()) / relative;
+void FaultRunner::plantDirectory(const std::string &relative) const {
     fs::path made = workDir();
-    for (const fs::path &part : fs::relative(file.parent_path(), workDir())) {
+    for (const fs::path &part : fs::path(relative)) {
         made /= part;
         fs::create_directory(made);
         giveAway(made.string(), dropPrivileges);
     }
+}
+
+void FaultRunner::plant(const std::string &relative, const std::string &text) const {
+    const fs::path file = fs::path(workDir()) / relative;
+    plantDirectory(fs::relative(file.parent_path(), workDir()).string());
     writeFile(file.string(), text);
     giveAway(file.string(), dropPrivileges);
 }

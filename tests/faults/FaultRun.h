@@ -56,6 +56,8 @@ public:
     void clear() const;
     // A file under the working directory, made as the program's user would.
     void plant(const std::string &relative, const std::string &text) const;
+    // A directory there, and those above it, made as plant makes them.
+    void plantDirectory(const std::string &relative) const;
     // The file's bytes, or "<absent>".
     std::string read(const std::string &relative) const;
 

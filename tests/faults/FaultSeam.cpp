@@ -22,13 +22,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 enum Call {
-    OPEN, OPENAT, READ, WRITE, WRITE_TTY, FSYNC, RENAME, RENAMEAT, UNLINK, UNLINKAT, FLOCK, FDOPEN, FCLOSE, FFLUSH,
-    FWRITE, FWRITE_UNLOCKED, NEWTERM, NEWWIN, START_COLOR, INIT_PAIR, CURS_SET, CLEAROK, LEAVEOK, WATTR_ON,
+    OPEN, OPENAT, READ, PREAD, WRITE, WRITE_TTY, FSYNC, FTRUNCATE, RENAME, RENAMEAT, UNLINK, UNLINKAT, MKDIR,
+    STAT, LSTAT, FSTAT, FSTATAT, ACCESS, FCNTL, FLOCK, FDOPEN, FCLOSE, FFLUSH, FWRITE, FWRITE_UNLOCKED, NEWTERM, NEWWIN, START_COLOR, INIT_PAIR, CURS_SET, CLEAROK, LEAVEOK, WATTR_ON,
     KEYPAD, CBREAK, NODELAY, NONL, NOECHO, WREFRESH, DOUPDATE, CALL_COUNT
 };
 
@@ -40,10 +41,12 @@ struct CallKind {
 };
 
 const CallKind kCalls[CALL_COUNT] = {
-    {"open", EACCES},      {"openat", EACCES},     {"read", EIO},       {"write", ENOSPC},
-    {"write_tty", EIO},
-    {"fsync", EIO},        {"rename", EIO},        {"renameat", EIO},   {"unlink", EIO},
-    {"unlinkat", EIO},     {"flock", ENOLCK},      {"fdopen", ENOMEM},  {"fclose", EIO},
+    {"open", EACCES},      {"openat", EACCES},     {"read", EIO},       {"pread", EIO},
+    {"write", ENOSPC},     {"write_tty", EIO},
+    {"fsync", EIO},        {"ftruncate", EIO},     {"rename", EIO},     {"renameat", EIO},
+    {"unlink", EIO},       {"unlinkat", EIO},      {"mkdir", ENOSPC},   {"stat", EACCES},
+    {"lstat", EACCES},     {"fstat", EIO},         {"fstatat", EACCES}, {"access", EACCES},
+    {"fcntl", EBADF},      {"flock", ENOLCK},      {"fdopen", ENOMEM},  {"fclose", EIO},
     {"fflush", EIO},       {"fwrite", ENOSPC},     {"fwrite_unlocked", ENOSPC},
     {"newterm", 0},        {"newwin", 0},          {"start_color", 0},  {"init_pair", 0},
     {"curs_set", 0},       {"clearok", 0},         {"leaveok", 0},      {"wattr_on", 0},
@@ -155,6 +158,10 @@ ssize_t read(int fd, void *data, size_t size) {
     return real<ssize_t (*)(int, void *, size_t)>("read")(fd, data, size);
 }
 
+ssize_t pread(int fd, void *data, size_t size, off_t offset) {
+    return failing(PREAD) ? -1 : real<ssize_t (*)(int, void *, size_t, off_t)>("pread")(fd, data, size, offset);
+}
+
 ssize_t write(int fd, const void *data, size_t size) {
     if (failing(isatty(fd) ? WRITE_TTY : WRITE))
         return -1;
@@ -162,6 +169,10 @@ ssize_t write(int fd, const void *data, size_t size) {
 }
 
 int fsync(int fd) { return failing(FSYNC) ? -1 : real<int (*)(int)>("fsync")(fd); }
+
+int ftruncate(int fd, off_t length) {
+    return failing(FTRUNCATE) ? -1 : real<int (*)(int, off_t)>("ftruncate")(fd, length);
+}
 
 int rename(const char *from, const char *to) {
     return failing(RENAME) ? -1 : real<int (*)(const char *, const char *)>("rename")(from, to);
@@ -177,6 +188,42 @@ int unlink(const char *path) { return failing(UNLINK) ? -1 : real<int (*)(const 
 
 int unlinkat(int directory, const char *path, int flags) {
     return failing(UNLINKAT) ? -1 : real<int (*)(int, const char *, int)>("unlinkat")(directory, path, flags);
+}
+
+int mkdir(const char *path, mode_t mode) {
+    return failing(MKDIR) ? -1 : real<int (*)(const char *, mode_t)>("mkdir")(path, mode);
+}
+
+int stat(const char *path, struct stat *info) {
+    return failing(STAT) ? -1 : real<int (*)(const char *, struct stat *)>("stat")(path, info);
+}
+
+int lstat(const char *path, struct stat *info) {
+    return failing(LSTAT) ? -1 : real<int (*)(const char *, struct stat *)>("lstat")(path, info);
+}
+
+int fstat(int fd, struct stat *info) {
+    return failing(FSTAT) ? -1 : real<int (*)(int, struct stat *)>("fstat")(fd, info);
+}
+
+int fstatat(int directory, const char *path, struct stat *info, int flags) {
+    if (failing(FSTATAT))
+        return -1;
+    return real<int (*)(int, const char *, struct stat *, int)>("fstatat")(directory, path, info, flags);
+}
+
+int access(const char *path, int mode) {
+    return failing(ACCESS) ? -1 : real<int (*)(const char *, int)>("access")(path, mode);
+}
+
+// Every command the game gives takes an int or none; a missing one is
+// passed on as whatever the register held, as the C library's own does.
+int fcntl(int fd, int command, ...) {
+    va_list args;
+    va_start(args, command);
+    void *argument = va_arg(args, void *);
+    va_end(args);
+    return failing(FCNTL) ? -1 : real<int (*)(int, int, ...)>("fcntl")(fd, command, argument);
 }
 
 int flock(int fd, int operation) { return failing(FLOCK) ? -1 : real<int (*)(int, int)>("flock")(fd, operation); }

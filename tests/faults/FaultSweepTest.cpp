@@ -1,6 +1,6 @@
-// Every call that a start-up, a shut-down, a best-score save and a log
-// rotation make is failed once, in turn, and then from there on; each time
-// the promises must hold: no crash or hang, no torn or lost file, the
+// Every call that a start-up, a shut-down, a best-score save and check, a
+// log rotation and a log stopped at its bound make is failed once, in turn,
+// and then from there on; each time the promises must hold: no crash or hang, no torn or lost file, the
 // terminal given back, and a message where the failure is not silent.
 #include <gtest/gtest.h>
 
@@ -85,8 +85,9 @@ void expectLogWhole(const FaultRunner &runner, const char *name, const FaultPlan
 
 // Only a log that could not be opened (or locked) may stay silent, and then
 // it holds nothing: what was buffered before a later failure is lost with it.
+// A descriptor that cannot be checked or made to block counts as unopened.
 bool silentlyUnopened(const std::string &log, const FaultPlan &plan) {
-    static const char *const kOpening[] = {"open", "openat", "fdopen", "flock"};
+    static const char *const kOpening[] = {"open", "openat", "fstat", "fcntl", "fdopen", "flock"};
     if (log != "<absent>" && !log.empty())
         return false;
     for (const char *call : kOpening)
@@ -230,6 +231,56 @@ TEST(FaultSweep, BestScoreHoldsTheOldOrTheNewWhicheverCallFails) {
 
 namespace {
 
+struct Check {
+    const char *what;
+    // The file before the check, nullptr for none (and no state directory).
+    const char *kept;
+};
+
+const Check kChecks[] = {
+    {"nothing kept yet, no state directory", nullptr},
+    {"a best kept", "5\n"},
+};
+
+} // namespace
+
+// Asked at the game's end whether a new best can be promised: a failing call
+// may make it refuse, with its reason, but it makes and changes nothing.
+TEST(FaultSweep, BestScoreCheckChangesNothingAndSaysWhyItRefusesWhicheverCallFails) {
+    FaultRunner runner;
+    for (const Check &check : kChecks) {
+        SCOPED_TRACE(check.what);
+        const std::string kept = check.kept != nullptr ? check.kept : "<absent>";
+        const std::string path = runner.workDir() + "/" + kBestScore;
+        const std::vector<std::string> argv = {runner.installed(kDriver), "check", path};
+        const auto setUp = [&] {
+            runner.clear();
+            if (check.kept != nullptr)
+                runner.plant(kBestScore, check.kept);
+        };
+        const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
+        ASSERT_NE(clean.terminal.find("check 0"), std::string::npos) << clean.terminal << clean.errors;
+        for (const FaultPlan &plan : sweepOf(clean)) {
+            setUp();
+            const FaultOutcome outcome = runner.run(argv, plan);
+            expectEndedByItself(plan, outcome);
+            EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+            const bool refused = outcome.terminal.find("check -1") != std::string::npos;
+            EXPECT_TRUE(refused || outcome.terminal.find("check 0") != std::string::npos)
+                << "no answer " << labelOf(plan, outcome);
+            if (refused) {
+                EXPECT_FALSE(outcome.errors.empty()) << "refused without a reason " << labelOf(plan, outcome);
+            }
+            EXPECT_EQ(runner.read(kBestScore), kept) << labelOf(plan, outcome);
+            if (check.kept == nullptr) {
+                EXPECT_EQ(runner.read("state"), "<absent>") << "the check made a directory " << labelOf(plan, outcome);
+            }
+        }
+    }
+}
+
+namespace {
+
 const int kRecords = 20;
 
 // The numbers of the driver's records, in the order the two halves hold them.
@@ -244,32 +295,62 @@ std::vector<int> recordNumbers(const std::string &text) {
 
 } // namespace
 
-// Rotated once, near the middle: the older half, then the current file.
-TEST(FaultSweep, RotatedLogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
+namespace {
+
+struct LogRun {
+    const char *what;
+    int records;
+    // A directory planted under the older half's name, for every rename
+    // of a rotation to fail: the log then stops at its bound.
+    bool blocked;
+};
+
+const LogRun kLogRuns[] = {
+    {"rotated once, near the middle", kRecords, false},
+    {"stopped at its bound, a directory where the older half goes", 2 * kRecords, true},
+};
+
+} // namespace
+
+// The older half, then the current file: every record up to where the log
+// stopped, in order, and a word on stderr where it stopped early.
+TEST(FaultSweep, LogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
     FaultRunner runner;
-    const std::vector<std::string> argv = {runner.installed(kDriver), "log", std::to_string(kRecords), "600"};
-    const FaultOutcome clean = countedTwice(runner, argv, "", [&] { runner.clear(); });
-    ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
-    ASSERT_NE(runner.read("quillmere.log.1"), "<absent>") << "the clean run did not rotate";
-    for (const FaultPlan &plan : sweepOf(clean)) {
-        runner.clear();
-        const FaultOutcome outcome = runner.run(argv, plan);
-        expectEndedByItself(plan, outcome);
-        EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
-        expectLogWhole(runner, "quillmere.log.1", plan, outcome);
-        expectLogWhole(runner, "quillmere.log", plan, outcome);
-        std::string kept;
-        for (const char *name : {"quillmere.log.1", "quillmere.log"})
-            if (runner.read(name) != "<absent>") {
-                kept += runner.read(name);
-            }
-        const std::vector<int> numbers = recordNumbers(kept);
-        for (size_t i = 0; i < numbers.size(); i++) {
-            ASSERT_EQ(numbers[i], static_cast<int>(i) + 1) << "records lost or out of order " << labelOf(plan, outcome);
+    for (const LogRun &log : kLogRuns) {
+        SCOPED_TRACE(log.what);
+        const std::vector<std::string> argv = {runner.installed(kDriver), "log", std::to_string(log.records), "600"};
+        const auto setUp = [&] {
+            runner.clear();
+            if (log.blocked)
+                runner.plantDirectory("quillmere.log.1");
+        };
+        const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
+        ASSERT_EQ(clean.status, 0) << clean.ending() << ", stderr '" << clean.errors << "'";
+        if (log.blocked) {
+            ASSERT_NE(clean.errors.find("not rotated at its bound"), std::string::npos) << clean.errors;
+        } else {
+            ASSERT_NE(runner.read("quillmere.log.1"), "<absent>") << "the clean run did not rotate";
         }
-        if (numbers.size() < static_cast<size_t>(kRecords) && !silentlyUnopened(kept, plan)) {
-            EXPECT_FALSE(outcome.errors.empty()) << numbers.size() << " records kept without a word "
-                                                 << labelOf(plan, outcome);
+        for (const FaultPlan &plan : sweepOf(clean)) {
+            setUp();
+            const FaultOutcome outcome = runner.run(argv, plan);
+            expectEndedByItself(plan, outcome);
+            EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+            std::string kept;
+            for (const char *name : {"quillmere.log.1", "quillmere.log"})
+                if (!(log.blocked && std::string(name) == "quillmere.log.1") && runner.read(name) != "<absent>") {
+                    expectLogWhole(runner, name, plan, outcome);
+                    kept += runner.read(name);
+                }
+            const std::vector<int> numbers = recordNumbers(kept);
+            for (size_t i = 0; i < numbers.size(); i++) {
+                ASSERT_EQ(numbers[i], static_cast<int>(i) + 1)
+                    << "records lost or out of order " << labelOf(plan, outcome);
+            }
+            if (numbers.size() < static_cast<size_t>(log.records) && !silentlyUnopened(kept, plan)) {
+                EXPECT_FALSE(outcome.errors.empty()) << numbers.size() << " records kept without a word "
+                                                     << labelOf(plan, outcome);
+            }
         }
     }
 }
