@@ -323,6 +323,7 @@ TEST(LogManager, QuillmereLogDirHoldsTheLogOrRefusesTheStart) {
         {"a missing directory", "missing/logs", "QUILLMERE_LOG_DIR names missing/logs, which does not exist", ""},
         {"a file", "file", "QUILLMERE_LOG_DIR names file, which is not a directory", ""},
         {"a directory with a FIFO planted", "planted", "quillmere.log in planted is a FIFO, not a regular file", ""},
+        {"a link to itself", "loop", "QUILLMERE_LOG_DIR names loop: Too many levels of symbolic links", ""},
     };
     for (const Case &c : cases) {
         TempWorkDir dir;
@@ -330,6 +331,7 @@ TEST(LogManager, QuillmereLogDirHoldsTheLogOrRefusesTheStart) {
         ASSERT_EQ(0, mkdir("planted", 0755));
         ASSERT_EQ(0, mkfifo("planted/quillmere.log", 0600));
         writeFile("file", "not a directory\n");
+        ASSERT_EQ(0, symlink("loop", "loop"));
         setenv("QUILLMERE_LOG_DIR", c.value, 1);
         LogManager &log = LogManager::getInstance();
         EXPECT_EQ(c.refusal[0] == '\0' ? 0 : -1, log.startUp(true)) << c.name;

@@ -208,15 +208,19 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
     const struct {
         const char *name;
         std::string path;
+        std::string checked;
     } cases[] = {
-        {"no home", ""},
-        {"a file in the way", dir.path() + "/a-file/quillmere/best-score"},
+        {"no home", "", "neither XDG_STATE_HOME nor HOME names a directory"},
+        {"a file in the way", dir.path() + "/a-file/quillmere/best-score",
+         "cannot reach " + dir.path() + "/a-file/quillmere: Not a directory"},
+        {"a file where the directory belongs", dir.path() + "/a-file/best-score",
+         dir.path() + "/a-file is not a directory"},
     };
     for (const auto &c : cases) {
         const BestScore best(c.path);
         std::string why;
         EXPECT_EQ(-1, best.check(why)) << c.name;
-        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(c.checked, why) << c.name;
         why.clear();
         int after = -2;
         EXPECT_EQ(BEST_NOT_SAVED, best.record(12, after, why)) << c.name;

@@ -16,6 +16,7 @@
 extern "C" void __gcov_dump(void);
 #endif
 
+#ifdef QUILLMERE_COVERAGE
 namespace {
 
 // A coverage build's counts are written as the process ends, into files one
@@ -29,6 +30,7 @@ void liftFileSizeLimit() {
 }
 
 } // namespace
+#endif
 
 void leaveChild(int status) {
 #ifdef QUILLMERE_COVERAGE
