@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "FaultRun.h"
 
 namespace {
@@ -352,5 +354,21 @@ TEST(FaultSweep, LogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
                                                      << labelOf(plan, outcome);
             }
         }
+    }
+}
+
+// A file planted under the log's name is refused after a look at it; where
+// that look fails, the file is not written through all the same.
+TEST(FaultSweep, APlantedLogIsNotWrittenThroughWhenItCannotBeLookedAt) {
+    FaultRunner runner;
+    const std::vector<std::string> argv = {runner.installed(kDriver), "log", "3", "100000"};
+    for (bool persistent : {false, true}) {
+        runner.clear();
+        runner.plant("victim", "kept as it is\n");
+        ASSERT_EQ(0, link((runner.workDir() + "/victim").c_str(), (runner.workDir() + "/quillmere.log").c_str()));
+        const FaultPlan plan{"fstat", 1, persistent};
+        const FaultOutcome outcome = runner.run(argv, plan);
+        expectEndedByItself(plan, outcome);
+        EXPECT_EQ(runner.read("victim"), "kept as it is\n") << labelOf(plan, outcome);
     }
 }
