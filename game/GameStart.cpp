@@ -78,6 +78,17 @@ GameStart::GameStart() : bestScore(BestScore(BestScorePath::defaultPath()).load(
         InputManager::getInstance().keepKey(key);
 }
 
+int GameStart::open(std::string &why) {
+    const GameStart *title = new GameStart;
+    // The keyboard is its one interest; only a registry without room refuses it.
+    if (title->getInterestCount() > 0)
+        return 0;
+    LogManager::getInstance().writeLog("Error starting game manager!\n");
+    GameManager::getInstance().setGameOver();
+    why = "the title screen could not be set up: out of memory";
+    return -1;
+}
+
 int GameStart::eventHandler(Event *e) {
     // Logged for every event, before it is looked at.
     LogManager::getInstance().writeLog("GAMESTART HAS BEEN CREATED");

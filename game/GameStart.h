@@ -13,6 +13,11 @@ class GameStart : public Object {
 public:
     GameStart();
 
+    // Puts the title on the screen. One that could not reserve room to hear
+    // its keys could never be quit: the game is then set over, as a failed
+    // start-up is, and -1 comes back with the reason in the player's words.
+    static int open(std::string &why);
+
     int eventHandler(Event *e) override;
     void draw() override;
 

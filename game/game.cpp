@@ -14,7 +14,6 @@
 #include "ExitLine.h"
 #include "GameManager.h"
 #include "GameStart.h"
-#include "InputManager.h"
 #include "LogManager.h"
 #include "Points.h"
 #include "SignalWatcher.h"
@@ -120,12 +119,9 @@ int main(int argc, char **argv) {
     }
     // Every game draws its own wall colours, spawns and power-ups.
     srandom(static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16));
-    new GameStart;
-    // A title that could not reserve room to hear its keys could never be quit.
-    if (InputManager::getInstance().getEventCount() == 0) {
-        log.writeLog("Error starting game manager!\n");
-        game.setGameOver();
-        fprintf(stderr, "quillmere: cannot start: the title screen could not be set up: out of memory\n");
+    std::string why;
+    if (GameStart::open(why) != 0) {
+        fprintf(stderr, "quillmere: cannot start: %s\n", why.c_str());
         return 1;
     }
     game.run(getFrameTime());

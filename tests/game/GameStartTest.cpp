@@ -65,6 +65,15 @@ TEST_F(GameStartTest, StandsInTheMiddleAndListensToTheKeyboard) {
     EXPECT_EQ(countOf(dir.readLog(), "InputManager---register"), 1);
 }
 
+TEST_F(GameStartTest, OpenedItListensAndTheGameGoesOn) {
+    std::string why;
+    EXPECT_EQ(GameStart::open(why), 0);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(InputManager::getInstance().getEventCount(), 1);
+    EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1);
+    EXPECT_FALSE(GameManager::getInstance().getGameOver());
+}
+
 TEST_F(GameStartTest, DrawsBannerAndPromptCentredInBoldRed) {
     new GameStart;
     WorldManager::getInstance().draw();
