@@ -14,13 +14,19 @@
 #include "BestScore.h"
 #include "LogManager.h"
 
+// The reason alone, so that a refusal without one leaves stderr empty.
+static void sayWhy(const std::string &why) {
+    if (!why.empty())
+        fprintf(stderr, "%s\n", why.c_str());
+}
+
 static int save(const char *path, int score) {
     int best = -1;
     std::string why;
     const int result = BestScore(path).record(score, best, why);
     printf("result %d best %d\n", result, best);
     if (result == BEST_NOT_SAVED)
-        fprintf(stderr, "not saved: %s\n", why.c_str());
+        sayWhy(why);
     return 0;
 }
 
@@ -29,7 +35,7 @@ static int check(const char *path) {
     const int result = BestScore(path).check(why);
     printf("check %d\n", result);
     if (result != 0)
-        fprintf(stderr, "refused: %s\n", why.c_str());
+        sayWhy(why);
     return 0;
 }
 
