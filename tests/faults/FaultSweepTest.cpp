@@ -1,7 +1,8 @@
 // Every call that a start-up, a shut-down, a best-score save and check, a
 // log rotation and a log stopped at its bound make is failed once, in turn,
-// and then from there on; each time the promises must hold: no crash or hang, no torn or lost file, the
-// terminal given back, and a message where the failure is not silent.
+// and then from there on; each time the promises must hold: no crash or
+// hang, no torn or lost file, the terminal given back, and a message where
+// the failure is not silent.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -295,10 +296,6 @@ std::vector<int> recordNumbers(const std::string &text) {
     return numbers;
 }
 
-} // namespace
-
-namespace {
-
 struct LogRun {
     const char *what;
     int records;
@@ -338,12 +335,18 @@ TEST(FaultSweep, LogKeepsEveryRecordOrSaysWhereItStoppedWhicheverCallFails) {
             const FaultOutcome outcome = runner.run(argv, plan);
             expectEndedByItself(plan, outcome);
             EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+            // Where the directory stands, no older half is written.
+            std::vector<const char *> halves = {"quillmere.log"};
+            if (!log.blocked)
+                halves.insert(halves.begin(), "quillmere.log.1");
             std::string kept;
-            for (const char *name : {"quillmere.log.1", "quillmere.log"})
-                if (!(log.blocked && std::string(name) == "quillmere.log.1") && runner.read(name) != "<absent>") {
-                    expectLogWhole(runner, name, plan, outcome);
-                    kept += runner.read(name);
-                }
+            for (const char *name : halves) {
+                const std::string text = runner.read(name);
+                if (text == "<absent>")
+                    continue;
+                expectLogWhole(runner, name, plan, outcome);
+                kept += text;
+            }
             const std::vector<int> numbers = recordNumbers(kept);
             for (size_t i = 0; i < numbers.size(); i++) {
                 ASSERT_EQ(numbers[i], static_cast<int>(i) + 1)

@@ -14,9 +14,7 @@
 
 #ifdef QUILLMERE_COVERAGE
 extern "C" void __gcov_dump(void);
-#endif
 
-#ifdef QUILLMERE_COVERAGE
 namespace {
 
 // A coverage build's counts are written as the process ends, into files one
@@ -68,8 +66,7 @@ int limitFileSize(long long bytes, const char *stderrFile) {
     if (freopen(stderrFile, "w", stderr) == nullptr)
         return 10;
     signal(SIGXFSZ, SIG_IGN);
-    // Only the soft limit, so that the child can lift it again; run before
-    // the exit handlers already registered, and the counters' own writing.
+    // Only the soft limit, so that the child can lift it again.
     rlimit size;
     if (getrlimit(RLIMIT_FSIZE, &size) != 0)
         return 11;
@@ -77,6 +74,8 @@ int limitFileSize(long long bytes, const char *stderrFile) {
     if (setrlimit(RLIMIT_FSIZE, &size) != 0)
         return 11;
 #ifdef QUILLMERE_COVERAGE
+    // Run before the exit handlers registered earlier, and before the
+    // counters are written.
     atexit(liftFileSizeLimit);
 #endif
     return 0;
