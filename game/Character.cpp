@@ -117,7 +117,10 @@ void Character::kbd(EventKeyboard *k) {
         if (rule.action == SET_POWER) {
             power = rule.value;
         } else if (rule.action == SET_COMBO) {
+            // The window for the arrow runs from this key, not from a phase
+            // of the slide the player cannot see.
             keyCombo = rule.value;
+            comboSteps = 0;
         } else {
             keyCombo += rule.value;
             jump(rule.direction);

@@ -46,7 +46,7 @@ const PageLine kWidePage[] = {
     {BLANK, 2, 0, ""},
     {TEXT, 1, kTextColour, "left, right  leap to the other wall"},
     {TEXT, 2, kTextColour, "             towards the wall you are on: no leap, and the next one dives"},
-    {TEXT, 1, kTextColour, "up           then leap at once (within a tenth of a second): a higher leap"},
+    {TEXT, 1, kTextColour, "up           then leap within four frames (1/8 s): a higher leap"},
     {TEXT, 1, kTextColour, "down         then leap at once: a steep drop of about ten rows"},
     {TEXT, 1, kTextColour, "z            only colours the character yellow: no double score"},
     {TEXT, 1, kTextColour, "x            shield: an enemy that touches you is destroyed"},

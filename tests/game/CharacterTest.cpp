@@ -366,6 +366,32 @@ TEST_F(CharacterTest, KeyComboIsForgottenOnTheFifthStepOnAWall) {
     EXPECT_EQ(c->getKeyCombo(), 0);
 }
 
+// However long the character has been on the wall when up or down is
+// pressed, the arrow has the same four frames after it: the key's own step
+// and three more pass, the fifth forgets it.
+TEST_F(CharacterTest, TheArrowHasTheSameWindowAfterUpOrDownWhateverTheSlidesPhase) {
+    const struct {
+        int key;
+        int yStep; // of the leap the arrow makes in time
+    } keys[] = {{KEY_UP, -7}, {KEY_DOWN, 2}};
+    for (const auto &k : keys) {
+        for (int phase = 0; phase < 10; phase++) {
+            for (const bool inTime : {true, false}) {
+                Character *c = onLeftWall(5);
+                for (int i = 0; i < phase; i++)
+                    stepOnce(c);
+                press(c, k.key);
+                for (int i = 0; i < (inTime ? 4 : 5); i++)
+                    stepOnce(c);
+                press(c, KEY_RIGHT);
+                EXPECT_EQ(c->getYStep(), inTime ? k.yStep : -5)
+                    << (k.key == KEY_UP ? "up" : "down") << " pressed " << phase << " steps after landing, arrow "
+                    << (inTime ? "in" : "after") << " its fourth frame";
+            }
+        }
+    }
+}
+
 TEST_F(CharacterTest, DyingRisesFourThreeTwoOneThenFallsFaster) {
     Character *c = onLeftWall(10);
     c->playerDie();

@@ -87,7 +87,7 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
           "only colours the character yellow", "steep drop of about ten rows",
           "towards the wall you are on: no leap, and the next one dives", "shield: an enemy that touches you",
           "star: a bouncer sweeps from side to side, a rounder goes round a rectangle",
-          "then leap at once (within a tenth of a second): a higher leap", "a power lasts 1 to 10 seconds",
+          "then leap within four frames (1/8 s): a higher leap", "a power lasts 1 to 10 seconds",
           "Any key returns to the title; q quits."}},
         {120,
          40,
@@ -129,7 +129,7 @@ TEST_F(HowToPlayTest, ThePageShowsTheGameItsKeysEveryFigureAndTheArrivalOnEveryS
 // with that line whole from the first column; one column less, the narrow
 // page.
 TEST_F(HowToPlayTest, TheWidePageShowsWholeAtExactlyItsWidthAndNotOneColumnLess) {
-    const std::string widest = "up           then leap at once (within a tenth of a second): a higher leap";
+    const std::string widest = "star: a bouncer sweeps from side to side, a rounder goes round a rectangle";
     const int width = static_cast<int>(widest.length());
     const struct {
         int columns;
