@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "utility.h"
+
 static const char kLogName[] = "quillmere.log";
 static const char kOldLogName[] = "quillmere.log.1";
 static const char kDirVariable[] = "QUILLMERE_LOG_DIR";
@@ -112,21 +114,6 @@ static FILE *streamOf(int fd) {
     }
     setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer);
     return file;
-}
-
-static bool writeWhole(int fd, const char *data, size_t size) {
-    while (size > 0) {
-        const ssize_t wrote = write(fd, data, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote == 0)
-            errno = EIO;
-        if (wrote <= 0)
-            return false;
-        data += wrote;
-        size -= static_cast<size_t>(wrote);
-    }
-    return true;
 }
 
 // An older run's half would read as this run's. One that another game

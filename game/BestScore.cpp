@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "utility.h"
+
 // Room for any int's digits with white space around them, as an editor or
 // another system may leave it; a bigger file is not a score.
 static const ssize_t kMostBytes = 64;
@@ -125,9 +127,13 @@ static int writeBest(int directoryFd, const std::string &name, int score, std::s
         return -1;
     }
     const std::string text = std::to_string(score) + "\n";
-    bool done = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    done = close(fd) == 0 && done;
-    if (!done || renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) != 0) {
+    const bool written = writeWhole(fd, text.data(), text.size()) && fsync(fd) == 0;
+    // The first failure is the reason: the close after it must not replace it.
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    if (!written)
+        errno = error;
+    if (!written || !closed || renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) != 0) {
         why = failure("cannot write", name);
         unlinkat(directoryFd, temporary.c_str(), 0);
         return -1;

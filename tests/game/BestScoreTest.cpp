@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -403,5 +404,36 @@ TEST_F(BestScoreTest, APlaceThePlayerCannotUseIsNeitherPromisedNorWritten) {
             chmod(file().c_str(), 0600);
             EXPECT_EQ("57\n", readFile(file())) << c.name << ": the best was written over";
         }
+    }
+}
+
+// At a file size limit the new best goes out in part, or not at all: the
+// reason is what the write met, not what an earlier call left in errno, and
+// the stored best stays, as does the one record reports.
+TEST_F(BestScoreTest, AWriteCutShortByTheFileSizeLimitSaysSoAndKeepsTheBest) {
+    BestScore best(file());
+    int after = -2;
+    std::string why;
+    ASSERT_EQ(BEST_NEW, best.record(10, after, why)) << why;
+    const std::string reasonFile = dir.path() + "/why";
+    for (const long long limit : {0LL, 1LL, 2LL}) {
+        const int status = runInChild([&] {
+            const int limited = limitFileSize(limit, (dir.path() + "/stderr").c_str());
+            if (limited != 0)
+                return limited;
+            int kept = -2;
+            std::string reason;
+            const int result = best.record(123, kept, reason);
+            rlimit size;
+            getrlimit(RLIMIT_FSIZE, &size);
+            size.rlim_cur = size.rlim_max;
+            setrlimit(RLIMIT_FSIZE, &size);
+            writeFile(reasonFile, reason);
+            return (result == BEST_NOT_SAVED ? 0 : 1) | (kept == 10 ? 0 : 2);
+        });
+        EXPECT_EQ(0, status) << "limit " << limit << " (1: saved, 2: not the stored best reported)";
+        EXPECT_EQ("cannot write best-score: File too large", readFile(reasonFile)) << "limit " << limit;
+        EXPECT_EQ("10\n", readFile(file())) << "limit " << limit;
+        EXPECT_NE(0, access((stateDir() + "/.best-score.new").c_str(), F_OK)) << "limit " << limit;
     }
 }
