@@ -94,8 +94,10 @@ static int openLogDescriptor(int dir, int flags, const std::string &where, std::
     if (checked)
         refusal = refusalOf(info, where);
     if (!checked || !refusal.empty() || fcntl(fd, F_SETFL, 0) != 0) {
+        // What failed, but never ENOENT: the file is there, not one to make.
+        const int error = errno == ENOENT ? EINVAL : errno;
         close(fd);
-        errno = EINVAL;
+        errno = error;
         return -1;
     }
     return fd;
@@ -195,6 +197,9 @@ int LogManager::prepare(bool flush) {
             heldFd = openLogDescriptor(dirFd, 0, where, refusal);
             // Absent: made at commit, so that a refused start leaves none.
             const bool absent = heldFd < 0 && errno == ENOENT;
+            // An earlier run's log left as it is would pass for this one's.
+            if (heldFd < 0 && !absent && refusal.empty())
+                cutShort = "no log was written: cannot open " + logNameIn(where) + ": " + strerror(errno);
             if (heldFd >= 0)
                 heldFd = lockOrLeave(heldFd);
             holding = refusal.empty() && (heldFd >= 0 || absent);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -216,6 +217,51 @@ TEST(LogManager, ALogThatCannotBeCreatedLeavesTheRunWithoutOneButStarts) {
     EXPECT_EQ(0, log.startUp(true));
     EXPECT_FALSE(log.isOpen());
     EXPECT_EQ("", log.getRefusal());
+}
+
+// A log of an earlier run that this player cannot write (read-only, or
+// another's) would pass for this run's: it is left as it was, and the end
+// says that no log was written and why. As root the run is made by nobody,
+// whom the permissions bind.
+TEST(LogManager, AnEarlierLogThatCannotBeWrittenIsLeftAndSaid) {
+    const bool root = geteuid() == 0;
+    const uid_t player = root ? 65534 : geteuid();
+    const gid_t group = root ? 65534 : getegid();
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool players; // false: root's, which only a root test can make
+    } cases[] = {{"read-only", 0444, true}, {"another's", 0644, false}};
+    for (const auto &c : cases) {
+        if (!c.players && !root)
+            continue;
+        TempWorkDir dir;
+        ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+        const std::string earlier = "Message: the last runLOG_TIME:01:02:03\r\n";
+        writeFile("quillmere.log", earlier);
+        if (c.players) {
+            ASSERT_EQ(0, chown("quillmere.log", player, group));
+        }
+        ASSERT_EQ(0, chmod("quillmere.log", c.mode));
+        const std::string said = dir.path() + "/said";
+        const int status = runInChild([&] {
+            if (root && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+                         setresuid(player, player, player) != 0))
+                return 8;
+            LogManager &log = LogManager::getInstance();
+            const int started = log.startUp(true);
+            log.writeLog("this run's record");
+            const bool open = log.isOpen();
+            log.shutDown();
+            writeFile(said, log.getCutShort());
+            return (started == 0 ? 0 : 1) | (open ? 2 : 0);
+        });
+        EXPECT_EQ(0, status) << c.name << " (1: the start refused, 2: a log open, 8: no player)";
+        EXPECT_EQ(earlier, readFile("quillmere.log")) << c.name;
+        EXPECT_EQ("no log was written: cannot open quillmere.log in the working directory: Permission denied",
+                  readFile(said))
+            << c.name;
+    }
 }
 
 // Until commit nothing on disk changes, also with a flush after each record;
