@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "utility.h"
@@ -163,6 +165,20 @@ static std::string parentOf(const std::string &path) {
 
 std::string BestScore::directory() const { return parentOf(path); }
 
+// The state directory, or the nearest of those above it that exists; what
+// stands there may yet be no directory.
+int BestScore::nearestDirectory(std::string &existing, struct stat &info, std::string &why) const {
+    existing = directory();
+    while (stat(existing.c_str(), &info) != 0) {
+        if (errno != ENOENT || existing == "/" || existing == ".") {
+            why = failure("cannot reach", existing);
+            return -1;
+        }
+        existing = parentOf(existing);
+    }
+    return 0;
+}
+
 // Creates nothing, so that a run that saves no score leaves no trace: the
 // nearest directory of the path that exists must be one the player can write
 // in, and a file already there must hold a score, or record would leave it.
@@ -171,15 +187,10 @@ int BestScore::check(std::string &why) const {
         why = "neither XDG_STATE_HOME nor HOME names a directory";
         return -1;
     }
-    std::string existing = directory();
+    std::string existing;
     struct stat info;
-    while (stat(existing.c_str(), &info) != 0) {
-        if (errno != ENOENT || existing == "/" || existing == ".") {
-            why = failure("cannot reach", existing);
-            return -1;
-        }
-        existing = parentOf(existing);
-    }
+    if (nearestDirectory(existing, info, why) != 0)
+        return -1;
     if (!S_ISDIR(info.st_mode)) {
         why = existing + " is not a directory";
         return -1;
@@ -209,6 +220,51 @@ int BestScore::check(std::string &why) const {
         return -1;
     }
     return 0;
+}
+
+// A file system that the player can put no block or no file in; one that
+// counts no files at all has no limit on them.
+static bool noRoom(const std::string &directory) {
+    struct statvfs room;
+    return statvfs(directory.c_str(), &room) == 0 &&
+           (room.f_bavail == 0 || (room.f_files > 0 && room.f_favail == 0));
+}
+
+// Taken and let go at once: a save waits for a lock another holds, and may
+// not get it. Empty when the lock is free, else why it is not.
+static std::string lockInTheWay(const std::string &directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return failure("cannot open", directory);
+    std::string why;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        why = errno == EWOULDBLOCK ? directory + " is locked by another process" : failure("cannot lock", directory);
+    close(fd);
+    return why;
+}
+
+int BestScore::checkNow(int score, std::string &why) const {
+    if (check(why) != 0)
+        return -1;
+    const rlim_t bytes = std::to_string(score).size() + 1;
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes) {
+        why = "files may not grow past " + std::to_string(limit.rlim_cur) + " bytes";
+        return -1;
+    }
+    std::string existing;
+    struct stat info;
+    if (nearestDirectory(existing, info, why) != 0)
+        return -1;
+    if (noRoom(existing)) {
+        why = "no room is left on the file system of " + existing;
+        return -1;
+    }
+    const std::string locked = existing == directory() ? lockInTheWay(existing) : "";
+    if (locked.empty())
+        return 0;
+    why = locked;
+    return -1;
 }
 
 static long long monotonicMs() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 enum BestScoreResult {
     BEST_NOT_SAVED = -1,
     BEST_NOT_BEATEN = 0,
@@ -24,6 +26,12 @@ public:
     // with the reason in why.
     int check(std::string &why) const;
 
+    // check, and what a save of score would meet at this moment: the
+    // directory locked by another process, a file system with no room for
+    // the file, a file size limit below it. For a promise made just before
+    // the save; nothing is created, and a lock found free is not kept.
+    int checkNow(int score, std::string &why) const;
+
     // Stores score when it beats the stored best (or there is none). best
     // gets the best score after the call; why gets the reason when the
     // result is BEST_NOT_SAVED.
@@ -42,6 +50,7 @@ private:
     std::string directory() const;
     std::string fileName() const;
     int openDirectory(std::string &why) const;
+    int nearestDirectory(std::string &existing, struct stat &info, std::string &why) const;
 
     std::string path;
     int lockWait;

@@ -29,15 +29,8 @@ static const char *const kBanner[] = {
     "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
 };
 
-static bool bestCanBeKept(const BestScore &best) {
-    std::string why;
-    return best.check(why) == 0;
-}
-
 GameOver::GameOver() : countdown(kShownFrames), storedBest(-1), bestKept(false) {
-    const BestScore best(BestScorePath::defaultPath());
-    storedBest = best.load();
-    bestKept = bestCanBeKept(best);
+    lookAtTheBest();
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
     registerInterest("__step__");
@@ -60,7 +53,25 @@ void GameOver::step() {
     if (countdown <= 0) {
         WorldManager::getInstance().markForDelete(this);
         GameManager::getInstance().setGameOver();
+        return;
     }
+    lookAtTheBest();
+}
+
+// The save comes after the last frame, once the score is final: every frame
+// asks again what it would meet, so that "New best!" is never shown where a
+// lock, a full disk or a size limit stands in its way, nor a best beaten
+// that another game has raised meanwhile.
+void GameOver::lookAtTheBest() {
+    const BestScore best(BestScorePath::defaultPath());
+    storedBest = best.load();
+    std::string why;
+    bestKept = best.checkNow(endingScore(), why) == 0;
+}
+
+int GameOver::endingScore() const {
+    const Points *points = Points::inWorld();
+    return points == nullptr ? 0 : points->scoreAfter(countdown);
 }
 
 void GameOver::draw() {}
@@ -105,10 +116,9 @@ void GameOver::drawFinalLine(int bannerTop, int bannerRows) const {
 std::string GameOver::getFinalLine() const { return getFinalLineForms()[0]; }
 
 GameOver::FinalLineForms GameOver::getFinalLineForms() const {
-    const Points *points = Points::inWorld();
-    if (points == nullptr)
+    if (Points::inWorld() == nullptr)
         return {"", ""};
-    const int ending = points->scoreAfter(countdown);
+    const int ending = endingScore();
     const std::string line = "Final score: " + std::to_string(ending);
     if (storedBest >= ending)
         return {line + kFinalGap + "Best: " + std::to_string(storedBest), line};

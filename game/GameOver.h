@@ -28,10 +28,12 @@ public:
 
 private:
     void drawFinalLine(int bannerTop, int bannerRows) const;
+    int endingScore() const;
+    void lookAtTheBest();
 
     int countdown;
-    // Read once: the best of earlier runs (-1 for none), and whether a new
-    // one could be kept.
+    // Looked at every frame: the best of earlier runs (-1 for none), and
+    // whether a new one could be kept.
     int storedBest;
     bool bestKept;
 };

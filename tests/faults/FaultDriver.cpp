@@ -2,8 +2,10 @@
 // the fault seam counts and fails the calls of that one operation:
 //   fault_driver save PATH SCORE      records SCORE as the best in PATH and
 //                                     prints the result and the best
-//   fault_driver check PATH           asks whether a best could be saved in
-//                                     PATH, and prints the answer
+//   fault_driver check PATH [SCORE]   asks whether a best could be saved in
+//                                     PATH (with SCORE: as the game's end
+//                                     asks, just before the save), and
+//                                     prints the answer
 //   fault_driver log RECORDS BOUND    writes RECORDS numbered records to the
 //                                     log, whose files may hold BOUND bytes
 #include <cstdio>
@@ -30,9 +32,10 @@ static int save(const char *path, int score) {
     return 0;
 }
 
-static int check(const char *path) {
+static int check(const char *path, const char *score) {
     std::string why;
-    const int result = BestScore(path).check(why);
+    const BestScore best(path);
+    const int result = score == nullptr ? best.check(why) : best.checkNow(atoi(score), why);
     printf("check %d\n", result);
     if (result != 0)
         sayWhy(why);
@@ -52,10 +55,10 @@ static int writeRecords(int records, long long bound) {
 int main(int argc, char **argv) {
     if (argc == 4 && strcmp(argv[1], "save") == 0)
         return save(argv[2], atoi(argv[3]));
-    if (argc == 3 && strcmp(argv[1], "check") == 0)
-        return check(argv[2]);
+    if ((argc == 3 || argc == 4) && strcmp(argv[1], "check") == 0)
+        return check(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && strcmp(argv[1], "log") == 0)
         return writeRecords(atoi(argv[2]), atoll(argv[3]));
-    fprintf(stderr, "usage: fault_driver save PATH SCORE | check PATH | log RECORDS BOUND\n");
+    fprintf(stderr, "usage: fault_driver save PATH SCORE | check PATH [SCORE] | log RECORDS BOUND\n");
     return 2;
 }

@@ -247,36 +247,42 @@ const Check kChecks[] = {
 
 } // namespace
 
-// Asked at the game's end whether a new best can be promised: a failing call
-// may make it refuse, with its reason, but it makes and changes nothing.
+// Asked at the start of a game whether a best can be kept, and at its end
+// whether a new best can be promised: a failing call may make it refuse,
+// with its reason, but it makes and changes nothing.
 TEST(FaultSweep, BestScoreCheckChangesNothingAndSaysWhyItRefusesWhicheverCallFails) {
     FaultRunner runner;
     for (const Check &check : kChecks) {
-        SCOPED_TRACE(check.what);
-        const std::string kept = check.kept != nullptr ? check.kept : "<absent>";
-        const std::string path = runner.workDir() + "/" + kBestScore;
-        const std::vector<std::string> argv = {runner.installed(kDriver), "check", path};
-        const auto setUp = [&] {
-            runner.clear();
-            if (check.kept != nullptr)
-                runner.plant(kBestScore, check.kept);
-        };
-        const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
-        ASSERT_NE(clean.terminal.find("check 0"), std::string::npos) << clean.terminal << clean.errors;
-        for (const FaultPlan &plan : sweepOf(clean)) {
-            setUp();
-            const FaultOutcome outcome = runner.run(argv, plan);
-            expectEndedByItself(plan, outcome);
-            EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
-            const bool refused = outcome.terminal.find("check -1") != std::string::npos;
-            EXPECT_TRUE(refused || outcome.terminal.find("check 0") != std::string::npos)
-                << "no answer " << labelOf(plan, outcome);
-            if (refused) {
-                EXPECT_FALSE(outcome.errors.empty()) << "refused without a reason " << labelOf(plan, outcome);
-            }
-            EXPECT_EQ(runner.read(kBestScore), kept) << labelOf(plan, outcome);
-            if (check.kept == nullptr) {
-                EXPECT_EQ(runner.read("state"), "<absent>") << "the check made a directory " << labelOf(plan, outcome);
+        for (const bool atTheEnd : {false, true}) {
+            SCOPED_TRACE(std::string(check.what) + (atTheEnd ? ", at the end" : ", at the start"));
+            const std::string kept = check.kept != nullptr ? check.kept : "<absent>";
+            const std::string path = runner.workDir() + "/" + kBestScore;
+            std::vector<std::string> argv = {runner.installed(kDriver), "check", path};
+            if (atTheEnd)
+                argv.push_back("42");
+            const auto setUp = [&] {
+                runner.clear();
+                if (check.kept != nullptr)
+                    runner.plant(kBestScore, check.kept);
+            };
+            const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
+            ASSERT_NE(clean.terminal.find("check 0"), std::string::npos) << clean.terminal << clean.errors;
+            for (const FaultPlan &plan : sweepOf(clean)) {
+                setUp();
+                const FaultOutcome outcome = runner.run(argv, plan);
+                expectEndedByItself(plan, outcome);
+                EXPECT_EQ(outcome.status, 0) << labelOf(plan, outcome);
+                const bool refused = outcome.terminal.find("check -1") != std::string::npos;
+                EXPECT_TRUE(refused || outcome.terminal.find("check 0") != std::string::npos)
+                    << "no answer " << labelOf(plan, outcome);
+                if (refused) {
+                    EXPECT_FALSE(outcome.errors.empty()) << "refused without a reason " << labelOf(plan, outcome);
+                }
+                EXPECT_EQ(runner.read(kBestScore), kept) << labelOf(plan, outcome);
+                if (check.kept == nullptr) {
+                    EXPECT_EQ(runner.read("state"), "<absent>")
+                        << "the check made a directory " << labelOf(plan, outcome);
+                }
             }
         }
     }

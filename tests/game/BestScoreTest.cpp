@@ -5,6 +5,8 @@
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,8 +14,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
-#include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -424,10 +427,7 @@ TEST_F(BestScoreTest, AWriteCutShortByTheFileSizeLimitSaysSoAndKeepsTheBest) {
             int kept = -2;
             std::string reason;
             const int result = best.record(123, kept, reason);
-            rlimit size;
-            getrlimit(RLIMIT_FSIZE, &size);
-            size.rlim_cur = size.rlim_max;
-            setrlimit(RLIMIT_FSIZE, &size);
+            liftFileSizeLimit();
             writeFile(reasonFile, reason);
             return (result == BEST_NOT_SAVED ? 0 : 1) | (kept == 10 ? 0 : 2);
         });
@@ -435,5 +435,76 @@ TEST_F(BestScoreTest, AWriteCutShortByTheFileSizeLimitSaysSoAndKeepsTheBest) {
         EXPECT_EQ("cannot write best-score: File too large", readFile(reasonFile)) << "limit " << limit;
         EXPECT_EQ("10\n", readFile(file())) << "limit " << limit;
         EXPECT_NE(0, access((stateDir() + "/.best-score.new").c_str(), F_OK)) << "limit " << limit;
+    }
+}
+
+namespace {
+
+// A body that fills a small file system of its own under dir, seen by this
+// child alone, so that nothing is left mounted when it ends. 9: no such
+// file system can be had here (it takes root).
+int onAFullFileSystem(const std::string &dir, const std::function<int()> &body) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return 9;
+    if (system(("mkdir -p '" + dir + "/quillmere' && echo 10 > '" + dir + "/quillmere/best-score'").c_str()) != 0)
+        return 10;
+    const int fill = open((dir + "/fill").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (fill >= 0 && write(fill, block.data(), block.size()) > 0) {
+    }
+    if (fill >= 0)
+        close(fill);
+    return body();
+}
+
+} // namespace
+
+// Asked at the game's end, the check meets what the save right after it
+// would: where it refuses, the save fails too; a size limit exactly as long
+// as the file is no refusal.
+TEST_F(BestScoreTest, TheCheckBeforeASaveRefusesWhatTheSaveWouldMeetWithTheReason) {
+    ASSERT_EQ(0, system(("mkdir -p '" + stateDir() + "' && echo 10 > '" + file() + "'").c_str()));
+    BestScore best(file());
+    best.setLockWait(50);
+    const std::string reasons = dir.path() + "/why";
+    // Each case's body: the check's reason, a tab, and whether the save failed.
+    const auto checkThenSave = [&] {
+        std::string why;
+        const int checked = best.checkNow(123, why);
+        int after = -2;
+        std::string unused;
+        const int saved = best.record(123, after, unused);
+        liftFileSizeLimit();
+        writeFile(reasons, (checked == 0 ? "promised" : why) + "\t" + (saved == BEST_NEW ? "saved" : "not saved"));
+        return 0;
+    };
+    const struct {
+        const char *name;
+        std::function<int()> body;
+        std::string said;
+    } cases[] = {
+        {"a limit of two bytes", [&] { return limitFileSize(2, "/dev/null") || checkThenSave(); },
+         "files may not grow past 2 bytes\tnot saved"},
+        {"a limit just as long as \"123\\n\"", [&] { return limitFileSize(4, "/dev/null") || checkThenSave(); },
+         "promised\tsaved"},
+        {"a lock held by another process",
+         [&] {
+             HeldLock held(stateDir());
+             return held.isHeld() ? checkThenSave() : 12;
+         },
+         stateDir() + " is locked by another process\tnot saved"},
+        {"a full file system", [&] { return onAFullFileSystem(dir.path() + "/state", checkThenSave); },
+         "no room is left on the file system of " + stateDir() + "\tnot saved"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(0, system(("echo 10 > '" + file() + "' && rm -f '" + reasons + "'").c_str()));
+        const int status = runInChild(c.body);
+        if (status == 9) {
+            std::cout << "[  SKIPPED ] " << c.name << ": no file system of its own can be mounted here\n";
+            continue;
+        }
+        ASSERT_EQ(0, status) << c.name;
+        EXPECT_EQ(c.said, readFile(reasons)) << c.name;
     }
 }

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,34 @@ TEST_F(DoubleRateFinalLineTest, TheRateEndingDuringTheBannerIsInTheFinalScore) {
         EXPECT_EQ(told[frame], ended) << "frame " << frame;
     // 19 points and 5 frames at double rate, 11 more there, then 19 at 30.
     EXPECT_EQ(points->getScore(), 20);
+}
+
+// The save comes after the banner; every frame the line promises a new best
+// only where the save would meet no lock of another process now, so a lock
+// taken or let go during the banner shows from the next frame.
+class LockedBestFinalLineTest : public PlayScreenFixture {};
+
+TEST_F(LockedBestFinalLineTest, NoNewBestIsPromisedWhileAnotherProcessHoldsTheLock) {
+    const std::string path = BestScorePath::defaultPath();
+    const std::string directory = path.substr(0, path.rfind('/'));
+    mkdir(directory.substr(0, directory.rfind('/')).c_str(), 0700);
+    mkdir(directory.c_str(), 0700);
+    std::ofstream(path) << 5 << "\n";
+    Points *points = new Points;
+    for (int i = 0; i < 7 * 30 + 10; i++)
+        points->step();
+    const int other = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(0, flock(other, LOCK_EX | LOCK_NB));
+    GameOver *over = new GameOver;
+    EXPECT_EQ(over->getFinalLine(), "Final score: 8") << "a new best promised behind another's lock";
+    close(other);
+    over->eventHandler(&step);
+    EXPECT_EQ(over->getFinalLine(), "Final score: 8   New best!") << "the lock let go";
+    const int again = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(0, flock(again, LOCK_EX | LOCK_NB));
+    over->eventHandler(&step);
+    EXPECT_EQ(over->getFinalLine(), "Final score: 8") << "a lock taken during the banner";
+    close(again);
 }
 
 // On the narrowest screen a score too long for the row is left out whole,

@@ -12,11 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifdef QUILLMERE_COVERAGE
-extern "C" void __gcov_dump(void);
-
-namespace {
-
 // A coverage build's counts are written as the process ends, into files one
 // past a limit set for the test's sake would leave torn for every later run.
 void liftFileSizeLimit() {
@@ -27,7 +22,8 @@ void liftFileSizeLimit() {
     }
 }
 
-} // namespace
+#ifdef QUILLMERE_COVERAGE
+extern "C" void __gcov_dump(void);
 #endif
 
 void leaveChild(int status) {

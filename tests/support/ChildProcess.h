@@ -23,5 +23,7 @@ int waitStatusInChild(const std::function<int()> &body, int patienceSeconds = 20
 // game has it, and no file written past `bytes`. 0, or 10 or 11 for the
 // step that failed.
 int limitFileSize(long long bytes, const char *stderrFile);
+// Lifts that limit again, for the child to write what it found.
+void liftFileSizeLimit();
 
 #endif
