@@ -257,6 +257,8 @@ void LogManager::setBound(int64_t bytes) {
     nextRotation = rotationPoint(bytes);
 }
 
+int64_t LogManager::getBound() const { return bound; }
+
 // Between two records, so that none is split and the current file always
 // ends with the latest; rename replaces an older half, link or not. The old
 // file stays open until the fresh one is: whatever fails on the way, every

@@ -49,6 +49,7 @@ public:
     // 64th; one still not done at the bound ends the log there. Tests lower it.
     static constexpr int64_t BOUND_BYTES = int64_t(32) << 20;
     void setBound(int64_t bytes);
+    int64_t getBound() const;
 
     // Closes the log and forgets how it was opened and where it rotates, as
     // at start-up.

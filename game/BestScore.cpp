@@ -71,6 +71,11 @@ static int makeDirectories(const std::string &directory, std::string &why) {
     return 0;
 }
 
+static bool isSymbolicLink(const std::string &path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 int BestScore::openDirectory(std::string &why) const {
     if (path.empty()) {
         why = "neither XDG_STATE_HOME nor HOME names a directory";
@@ -79,9 +84,17 @@ int BestScore::openDirectory(std::string &why) const {
     if (makeDirectories(directory(), why) < 0)
         return -1;
     const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        why = failure("cannot open", directory());
-    return fd;
+    if (fd >= 0)
+        return fd;
+    const int error = errno;
+    // A link is refused as "not a directory"; the player is told what it is.
+    if (isSymbolicLink(directory())) {
+        why = directory() + " is a symbolic link";
+        return -1;
+    }
+    errno = error;
+    why = failure("cannot open", directory());
+    return -1;
 }
 
 // Non-blocking, so that a planted FIFO cannot hang the game; only a small

@@ -284,6 +284,35 @@ TEST(LogManager, PrepareChangesNothingUntilCommitThenWritesTheHeldRecordsFirst) 
               logMessages(dir.readLog()));
 }
 
+// Until commit the records are held in 64 KiB: those that fill it exactly
+// are all written, the first that would pass it is not.
+TEST(LogManager, HeldRecordsFillingTheirRoomExactlyAreAllWritten) {
+    TempWorkDir dir;
+    LogManager &log = LogManager::getInstance();
+    ASSERT_EQ(0, log.prepare(false));
+    // "Message: ", the text, the stamp and CR LF around each text.
+    const size_t frame = 9 + 17 + 2;
+    size_t held = frame + std::string("LogManger started successfully.").size();
+    const std::string block(1000, 'b');
+    std::vector<std::string> texts;
+    while (held + 2 * (frame + block.size()) <= 65536) {
+        log.writeLog("%s", block.c_str());
+        texts.push_back(block);
+        held += frame + block.size();
+    }
+    const std::string last(65536 - held - frame, 'l');
+    log.writeLog("%s", last.c_str());
+    texts.push_back(last);
+    log.writeLog("one too many");
+    log.commit();
+    log.shutDown();
+    std::vector<std::string> expected = {"LogManger started successfully."};
+    expected.insert(expected.end(), texts.begin(), texts.end());
+    expected.push_back("LogManger ended.");
+    EXPECT_EQ(expected, logMessages(dir.readLog()));
+    EXPECT_EQ(65536u + frame + std::string("LogManger ended.").size(), dir.readLog().size());
+}
+
 // What is planted under the log's name after a start was prepared on no log
 // is refused at commit as it would be at start-up: left as it was, the run
 // without a log, and the end says why.
@@ -352,6 +381,34 @@ TEST(LogManager, FilesAnotherGameHoldsAreLeftToIt) {
         close(other);
         log.reset();
     }
+}
+
+// The word on a missing log is said once a run; a reset begins a new run,
+// which says its own.
+TEST(LogManager, WhyNoLogWasWrittenIsSaidOnceAndAgainAfterAReset) {
+    TempWorkDir dir;
+    writeFile("quillmere.log", "");
+    const int other = open("quillmere.log", O_RDWR);
+    ASSERT_EQ(0, flock(other, LOCK_EX | LOCK_NB));
+    const int status = runInChild([] {
+        if (freopen("stderr.txt", "w", stderr) == nullptr)
+            return 10;
+        LogManager &log = LogManager::getInstance();
+        for (int run = 0; run < 2; run++) {
+            log.startUp(false);
+            log.shutDown();
+            log.reportCutShort();
+            log.reportCutShort();
+            log.reset();
+        }
+        // A file's stream is buffered, and the child ends without a flush.
+        return fflush(stderr) == 0 ? 0 : 11;
+    });
+    close(other);
+    ASSERT_EQ(0, status);
+    const std::string line =
+        "quillmere: no log was written: quillmere.log in the working directory is in use by another game\n";
+    EXPECT_EQ(line + line, readFile("stderr.txt"));
 }
 
 // QUILLMERE_LOG_DIR names where both files go, with the working directory's

@@ -3,12 +3,15 @@
 // rotation that fails is tried again and, still failing, ends the log at the
 // bound; no record is lost or split on the way.
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +101,16 @@ protected:
         for (; n < 5000 && !exists("quillmere.log.1"); n++)
             writeRecords(1, n);
         return n;
+    }
+
+    // A log of this bound started, with a directory where the older half
+    // goes: every rotation fails, and the log stops at the bound.
+    static LogManager &startedUnableToRotate(long long bound) {
+        LogManager &log = LogManager::getInstance();
+        log.setBound(bound);
+        log.startUp(true);
+        EXPECT_EQ(0, mkdir("quillmere.log.1", 0755));
+        return log;
     }
 
     TempWorkDir dir;
@@ -281,10 +294,7 @@ TEST_F(LogRotationTest, ARotationThatKeepsFailingEndsTheLogAtTheBound) {
 // one, which would pass it, is not.
 TEST_F(LogRotationTest, ARecordEndingExactlyAtTheBoundIsKept) {
     const long long bound = 64000;
-    LogManager &log = LogManager::getInstance();
-    log.setBound(bound);
-    log.startUp(true);
-    ASSERT_EQ(0, mkdir("quillmere.log.1", 0755));
+    LogManager &log = startedUnableToRotate(bound);
     int i = 0;
     while (sizeOf("quillmere.log") + 2 * kLongestRecord <= bound)
         writeRecords(1, i++);
@@ -384,4 +394,69 @@ TEST_F(LogRotationTest, AFlushThatFailsInsideARotationLeavesWholeRecordsAndSaysS
     Records run = wholeRun(200);
     ASSERT_LE(records.size(), run.size());
     EXPECT_EQ(Records(run.begin(), run.begin() + static_cast<long>(records.size())), records);
+}
+
+// The bound of a real run, in binary units as said: files rotate at 30 MiB
+// and never pass 32 MiB; a reset brings it back from any test's lower one.
+TEST_F(LogRotationTest, TheBoundIsThirtyTwoMebibytesAndAResetBringsItBack) {
+    LogManager &log = LogManager::getInstance();
+    EXPECT_EQ(int64_t(33554432), log.getBound());
+    EXPECT_EQ(30LL << 20, rotationPoint(log.getBound()));
+    startedUnableToRotate(6400);
+    writeRecords(1000);
+    ASSERT_FALSE(log.getCutShort().empty()) << "the log did not stop at the lowered bound";
+    log.reset();
+    EXPECT_EQ(LogManager::BOUND_BYTES, log.getBound());
+    EXPECT_EQ("", log.getCutShort());
+    EXPECT_EQ("", log.getRefusal());
+    EXPECT_FALSE(log.isOpen());
+}
+
+// A rotation that fails is tried again every 64th of the bound: the notes of
+// the tries stand that far apart, give or take the record that crosses it.
+TEST_F(LogRotationTest, AFailedRotationIsTriedAgainEverySixtyFourthOfTheBound) {
+    const long long bound = 64000;
+    LogManager &log = startedUnableToRotate(bound);
+    writeRecords(3000);
+    ASSERT_FALSE(log.isOpen()) << "the log did not stop at its bound";
+    const std::string text = readFile("quillmere.log");
+    const std::string note = "Message: " + kRenameNote;
+    std::vector<long long> tries;
+    for (size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1))
+        tries.push_back(static_cast<long long>(at));
+    const long long longest = std::max(kLongestRecord, static_cast<long long>(note.size() + 17 + 2));
+    ASSERT_EQ(4u, tries.size()) << "one at the rotation point, then every 1000 bytes up to the bound";
+    EXPECT_GE(tries[0], rotationPoint(bound));
+    EXPECT_LT(tries[0], rotationPoint(bound) + kLongestRecord);
+    for (size_t i = 1; i < tries.size(); i++) {
+        EXPECT_GE(tries[i] - tries[i - 1], bound / 64) << "try " << i + 1;
+        EXPECT_LT(tries[i] - tries[i - 1], bound / 64 + longest) << "try " << i + 1;
+    }
+}
+
+// The fresh file is locked as the first was, so that a game started beside
+// a long-running one still finds the log in use; and neither a rotation nor
+// the end leaves a descriptor of the log open.
+TEST_F(LogRotationTest, TheFreshLogIsLockedAndNoDescriptorOutlivesTheEnd) {
+    const auto descriptors = [] {
+        int n = 0;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)entry;
+            n++;
+        }
+        return n;
+    };
+    const int before = descriptors();
+    LogManager &log = LogManager::getInstance();
+    log.setBound(2000);
+    log.startUp(true);
+    writeRecords(80);
+    ASSERT_TRUE(exists("quillmere.log.1"));
+    const int other = open("quillmere.log", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(0, flock(other, LOCK_EX | LOCK_NB)) << "the fresh log is not locked";
+    EXPECT_EQ(EWOULDBLOCK, errno);
+    close(other);
+    log.shutDown();
+    EXPECT_EQ(before, descriptors()) << "descriptors left open by the log";
 }

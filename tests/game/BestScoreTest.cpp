@@ -95,6 +95,7 @@ TEST_F(BestScoreTest, AFileThatHoldsNoScoreIsLeftAsItIsWithTheReason) {
         {"negative", "-12\n", "does not hold a score"},
         {"huge number", "99999999999999999999\n", "does not hold a score"},
         {"huge file", nullptr, "is too long to hold a score"},
+        {"a byte past the longest", nullptr, "is too long to hold a score"},
         {"link to a good file", nullptr, "is a symbolic link"},
         {"FIFO", nullptr, "is not a regular file"},
         {"directory", nullptr, "is not a regular file"},
@@ -109,6 +110,8 @@ TEST_F(BestScoreTest, AFileThatHoldsNoScoreIsLeftAsItIsWithTheReason) {
             writeFile(file(), c.contents);
         else if (name == "huge file")
             writeFile(file(), std::string(1 << 20, '7'));
+        else if (name == "a byte past the longest")
+            writeFile(file(), "57" + std::string(63, ' '));
         else if (name == "link to a good file")
             made = symlink(elsewhere.c_str(), file().c_str());
         else if (name == "FIFO")
@@ -138,9 +141,12 @@ TEST_F(BestScoreTest, AFileThatHoldsNoScoreIsLeftAsItIsWithTheReason) {
     EXPECT_EQ("99\n", readFile(elsewhere)) << "a link was followed";
 }
 
-// A best written by another system's editor still counts, and is raised.
+// A best written by another system's editor still counts, and is raised;
+// so does one padded to the longest file read, 64 bytes.
 TEST_F(BestScoreTest, AScoreWithWhiteSpaceAroundItIsTheBest) {
     ASSERT_EQ(0, system(("mkdir -p '" + stateDir() + "'").c_str()));
+    writeFile(file(), "\n" + std::string(30, ' ') + "57" + std::string(29, ' ') + "\r\n");
+    EXPECT_EQ(57, BestScore(file()).load()) << "64 bytes";
     writeFile(file(), " 57\r\n");
     const BestScore best(file());
     EXPECT_EQ(57, best.load());
@@ -213,12 +219,15 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
         const char *name;
         std::string path;
         std::string checked;
+        std::string saved;
     } cases[] = {
-        {"no home", "", "neither XDG_STATE_HOME nor HOME names a directory"},
+        {"no home", "", "neither XDG_STATE_HOME nor HOME names a directory",
+         "neither XDG_STATE_HOME nor HOME names a directory"},
         {"a file in the way", dir.path() + "/a-file/quillmere/best-score",
-         "cannot reach " + dir.path() + "/a-file/quillmere: Not a directory"},
+         "cannot reach " + dir.path() + "/a-file/quillmere: Not a directory",
+         "cannot create " + dir.path() + "/a-file/quillmere: Not a directory"},
         {"a file where the directory belongs", dir.path() + "/a-file/best-score",
-         dir.path() + "/a-file is not a directory"},
+         dir.path() + "/a-file is not a directory", "cannot open " + dir.path() + "/a-file: Not a directory"},
     };
     for (const auto &c : cases) {
         const BestScore best(c.path);
@@ -228,7 +237,7 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
         why.clear();
         int after = -2;
         EXPECT_EQ(BEST_NOT_SAVED, best.record(12, after, why)) << c.name;
-        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_EQ(c.saved, why) << c.name;
         EXPECT_EQ(-1, after) << c.name;
         EXPECT_EQ(-1, best.load()) << c.name;
     }
@@ -242,6 +251,7 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
     EXPECT_EQ(-1, linked.load());
     EXPECT_EQ(-1, linked.check(reason));
     EXPECT_EQ(BEST_NOT_SAVED, linked.record(12, kept, reason));
+    EXPECT_EQ(stateDir() + " is a symbolic link", reason);
     EXPECT_EQ("99\n", readFile(dir.path() + "/other/best-score"));
     ASSERT_EQ(0, unlink(stateDir().c_str()));
 
@@ -252,7 +262,7 @@ TEST_F(BestScoreTest, NoPlaceToKeepItIsReportedWithTheReason) {
     std::string why;
     EXPECT_EQ(-1, blocked.load());
     EXPECT_EQ(BEST_NOT_SAVED, blocked.record(12, after, why));
-    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(file() + " is not a regular file; it is left as it is", why);
 }
 
 // One game holds the lock and raises the best while another ends: the other
@@ -322,6 +332,7 @@ TEST_F(BestScoreTest, ALockHeldForGoodIsGivenUpWithTheReason) {
     std::string why;
     ASSERT_EQ(BEST_NEW, best.record(10, after, why)) << why;
     EXPECT_EQ(BestScore::LOCK_WAIT_MS, best.getLockWait());
+    EXPECT_EQ(2000, BestScore::LOCK_WAIT_MS) << "the wait is two seconds";
     HeldLock held(stateDir());
     ASSERT_TRUE(held.isHeld());
     best.setLockWait(50);
@@ -365,18 +376,28 @@ TEST_F(BestScoreTest, APlaceThePlayerCannotUseIsNeitherPromisedNorWritten) {
     const uid_t player = geteuid() == 0 ? 65534 : geteuid();
     const gid_t group = geteuid() == 0 ? 65534 : getegid();
     const std::string state = dir.path() + "/state";
+    const std::string denied = ": Permission denied";
+    const std::string unreadable = "cannot read " + file() + denied + "; it is left as it is";
     const struct {
         const char *name;
         mode_t stateMode;     // of state/
         mode_t directoryMode; // of state/quillmere, 0: not made
         mode_t fileMode;      // of best-score holding "57", 0 with the directory's 0: none
+        std::string checked;  // the reasons of the check and of the save
+        std::string saved;
     } cases[] = {
-        {"a best-score the player cannot read", 0700, 0700, 0000},
-        {"a state directory the player cannot write in", 0700, 0500, 0600},
-        {"a state directory the player cannot search", 0700, 0600, 0600},
-        {"a parent the player cannot write in", 0500, 0, 0},
+        {"a best-score the player cannot read", 0700, 0700, 0000, unreadable, unreadable},
+        {"a state directory the player cannot write in", 0700, 0500, 0600,
+         "cannot write in " + stateDir() + denied, "cannot create .best-score.new" + denied},
+        {"a state directory the player cannot search", 0700, 0600, 0600, "cannot write in " + stateDir() + denied,
+         unreadable},
+        {"a parent the player cannot write in", 0500, 0, 0, "cannot write in " + state + denied,
+         "cannot create " + stateDir() + denied},
     };
+    const std::string reasons = dir.path() + "/why";
     ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    writeFile(reasons, "");
+    ASSERT_EQ(0, chown(reasons.c_str(), player, group));
     for (const auto &c : cases) {
         ASSERT_EQ(0, system(("rm -rf '" + state + "' && mkdir -p '" + state + "'").c_str()));
         if (c.directoryMode != 0) {
@@ -394,13 +415,16 @@ TEST_F(BestScoreTest, APlaceThePlayerCannotUseIsNeitherPromisedNorWritten) {
             if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
                                    setresuid(player, player, player) != 0))
                 return 8;
-            std::string why;
+            std::string checkedWhy;
+            std::string savedWhy;
             int after = -2;
-            const int checked = best.check(why);
-            const int result = best.record(99, after, why);
+            const int checked = best.check(checkedWhy);
+            const int result = best.record(99, after, savedWhy);
+            std::ofstream(reasons) << checkedWhy << "\n" << savedWhy;
             return (checked == -1 ? 0 : 1) | (result == BEST_NOT_SAVED ? 0 : 2);
         });
         EXPECT_EQ(0, faults) << c.name << " (1: a save promised, 2: not refused, 8: no player)";
+        EXPECT_EQ(c.checked + "\n" + c.saved, readFile(reasons)) << c.name;
         chmod(state.c_str(), 0700);
         if (c.directoryMode != 0) {
             chmod(stateDir().c_str(), 0700);
