@@ -6,6 +6,8 @@
 //                                     PATH (with SCORE: as the game's end
 //                                     asks, just before the save), and
 //                                     prints the answer
+//   fault_driver promise PATH SCORE   asks as the game's end does, then
+//                                     saves SCORE, and prints both answers
 //   fault_driver log RECORDS BOUND    writes RECORDS numbered records to the
 //                                     log, whose files may hold BOUND bytes
 #include <cstdio>
@@ -42,6 +44,16 @@ static int check(const char *path, const char *score) {
     return 0;
 }
 
+static int promise(const char *path, int score) {
+    std::string why;
+    const BestScore best(path);
+    const int promised = best.checkNow(score, why);
+    int kept = -1;
+    const int result = best.record(score, kept, why);
+    printf("check %d result %d\n", promised, result);
+    return 0;
+}
+
 static int writeRecords(int records, long long bound) {
     LogManager &log = LogManager::getInstance();
     log.setBound(bound);
@@ -57,8 +69,10 @@ int main(int argc, char **argv) {
         return save(argv[2], atoi(argv[3]));
     if ((argc == 3 || argc == 4) && strcmp(argv[1], "check") == 0)
         return check(argv[2], argc == 4 ? argv[3] : nullptr);
+    if (argc == 4 && strcmp(argv[1], "promise") == 0)
+        return promise(argv[2], atoi(argv[3]));
     if (argc == 4 && strcmp(argv[1], "log") == 0)
         return writeRecords(atoi(argv[2]), atoll(argv[3]));
-    fprintf(stderr, "usage: fault_driver save PATH SCORE | check PATH [SCORE] | log RECORDS BOUND\n");
+    fprintf(stderr, "usage: fault_driver save PATH SCORE | check PATH [SCORE] | promise PATH SCORE | log RECORDS BOUND\n");
     return 2;
 }

@@ -288,6 +288,38 @@ TEST(FaultSweep, BestScoreCheckChangesNothingAndSaysWhyItRefusesWhicheverCallFai
     }
 }
 
+// What the game's end promises, the save right after it keeps, whenever the
+// failing call (and, for a lasting failure, every one after it) came while
+// the check could still see it: a check that met the failure and promised
+// anyway foresaw nothing. A failure that begins in the save is past any check.
+TEST(FaultSweep, ANewBestPromisedIsSavedWheneverTheCheckMetTheFailure) {
+    FaultRunner runner;
+    for (const Check &check : kChecks) {
+        SCOPED_TRACE(check.what);
+        const std::string path = runner.workDir() + "/" + kBestScore;
+        const auto setUp = [&] {
+            runner.clear();
+            if (check.kept != nullptr)
+                runner.plant(kBestScore, check.kept);
+        };
+        const std::vector<std::string> asked = {runner.installed(kDriver), "check", path, "42"};
+        const std::vector<std::string> argv = {runner.installed(kDriver), "promise", path, "42"};
+        const FaultOutcome checked = countedTwice(runner, asked, "", setUp);
+        const FaultOutcome clean = countedTwice(runner, argv, "", setUp);
+        ASSERT_NE(clean.terminal.find("check 0 result 1"), std::string::npos) << clean.terminal << clean.errors;
+        for (const FaultPlan &plan : sweepOf(clean)) {
+            const auto seen = checked.calls.find(plan.call);
+            if (seen == checked.calls.end() || plan.nth > seen->second)
+                continue;
+            setUp();
+            const FaultOutcome outcome = runner.run(argv, plan);
+            expectEndedByItself(plan, outcome);
+            EXPECT_EQ(outcome.terminal.find("check 0 result -1"), std::string::npos)
+                << "a new best promised, then not saved " << labelOf(plan, outcome);
+        }
+    }
+}
+
 namespace {
 
 const int kRecords = 20;
