@@ -438,15 +438,17 @@ TEST_F(LogRotationTest, AFailedRotationIsTriedAgainEverySixtyFourthOfTheBound) {
 // a long-running one still finds the log in use; and neither a rotation nor
 // the end leaves a descriptor of the log open.
 TEST_F(LogRotationTest, TheFreshLogIsLockedAndNoDescriptorOutlivesTheEnd) {
-    const auto descriptors = [] {
-        int n = 0;
+    // By what they name, so that one an earlier test left open does not count.
+    const auto descriptorsHere = [this] {
+        std::vector<std::string> open;
         for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            (void)entry;
-            n++;
+            std::error_code unreadable;
+            const std::string target = std::filesystem::read_symlink(entry.path(), unreadable).string();
+            if (target == dir.path() || target.rfind(dir.path() + "/", 0) == 0)
+                open.push_back(target);
         }
-        return n;
+        return open;
     };
-    const int before = descriptors();
     LogManager &log = LogManager::getInstance();
     log.setBound(2000);
     log.startUp(true);
@@ -457,6 +459,7 @@ TEST_F(LogRotationTest, TheFreshLogIsLockedAndNoDescriptorOutlivesTheEnd) {
     EXPECT_NE(0, flock(other, LOCK_EX | LOCK_NB)) << "the fresh log is not locked";
     EXPECT_EQ(EWOULDBLOCK, errno);
     close(other);
+    EXPECT_FALSE(descriptorsHere().empty()) << "the running log's descriptors are not seen";
     log.shutDown();
-    EXPECT_EQ(before, descriptors()) << "descriptors left open by the log";
+    EXPECT_EQ(std::vector<std::string>{}, descriptorsHere()) << "descriptors left open by the log";
 }
