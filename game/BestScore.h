@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include <sys/stat.h>
+struct stat;
 
 enum BestScoreResult {
     BEST_NOT_SAVED = -1,
