@@ -9,6 +9,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "GraphicsManager.h"
@@ -18,6 +19,13 @@ namespace {
 volatile sig_atomic_t endingCaught = 0;
 volatile sig_atomic_t stopCaught = 0;
 volatile sig_atomic_t continueCaught = 0;
+
+// The first ending signal only, however close a second comes, even one no
+// handler's mask can hold off.
+bool noteFirst(int number) {
+    sig_atomic_t none = 0;
+    return __atomic_compare_exchange_n(&endingCaught, &none, number, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
 
 // The terminal a handler may give back; -1 while the screen is not up.
 volatile sig_atomic_t heldFd = -1;
@@ -64,6 +72,65 @@ sigset_t endingSet() {
     for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
         sigaddset(&set, number);
     return set;
+}
+
+// The two signals below SIGRTMIN that the threads library keeps for itself
+// (cancellation, and set-uid across threads) also end the process by default
+// when sent from outside, but its sigaction refuses them. They are taken at
+// the kernel's own interface, and what the library sends itself still goes to
+// its own handler. Only where the kernel's action has the layout below.
+#if defined(__linux__) && defined(__GLIBC__) && defined(__x86_64__)
+#define QUILLMERE_RESERVED_SIGNALS 1
+const int kReservedSignals[] = {32, 33};
+const unsigned long kRestorerGiven = 0x04000000;
+
+// The handler is either kind, as the flags say.
+struct KernelAction {
+    void (*handler)();
+    unsigned long flags;
+    void (*restorer)();
+    unsigned long mask;
+};
+
+long kernelAction(int number, const KernelAction *action, KernelAction *before) {
+    return syscall(SYS_rt_sigaction, number, action, before, sizeof(unsigned long));
+}
+
+// The library's own handler for each, where it had set one.
+KernelAction reservedBefore[2];
+
+bool isReserved(int number) { return number >= 32 && number < SIGRTMIN; }
+#endif
+
+// The library's mask calls leave the reserved signals out; the kernel's takes
+// every one as it stands.
+void unblockOnly(int number) {
+    unsigned long only = 1UL << (number - 1);
+    syscall(SYS_rt_sigprocmask, SIG_UNBLOCK, &only, nullptr, sizeof only);
+}
+
+// The library's raise refuses the reserved signals too.
+void raiseAny(int number) {
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    if (isReserved(number)) {
+        kill(getpid(), number);
+        return;
+    }
+#endif
+    raise(number);
+}
+
+void setDefault(int number) {
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    if (isReserved(number)) {
+        const KernelAction action = {};
+        kernelAction(number, &action, nullptr);
+        return;
+    }
+#endif
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigaction(number, &action, nullptr);
 }
 
 void setHandler(int number, void (*handler)(int)) {
@@ -145,14 +212,9 @@ void giveBackTerminal() {
 }
 
 void dieBy(int number) {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigaction(number, &action, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(number);
+    setDefault(number);
+    unblockOnly(number);
+    raiseAny(number);
     _exit(128 + number);
 }
 
@@ -187,30 +249,12 @@ void onCrash(int number, siginfo_t *info, void *context) {
         raise(number);
 }
 
-} // namespace
-
-void SignalWatcher::install() {
-    for (int number : kEndingSignals)
-        takeOver(number, onEnding);
-    // The real-time signals end the process by default too; SIGRTMIN already
-    // leaves out the numbers the threads library keeps for itself.
-    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
-        takeOver(number, onEnding);
-    for (int number : kIgnoredSignals)
-        signal(number, SIG_IGN);
-    for (int number : kCrashSignals)
-        takeCrash(number, onCrash);
-    takeOver(SIGTSTP, onStop);
-    takeOver(SIGCONT, onContinue);
-}
-
 // Only the first is noted: a second, of the same kind or another, asks for
 // the shut-down already on its way; acting on it would end the process
 // before the terminal is given back. Unless the refresh the first found
 // blocked is blocked still: then nothing else will end the game.
-void SignalWatcher::onEnding(int number) {
-    if (endingCaught == 0) {
-        endingCaught = number;
+void onEnding(int number) {
+    if (noteFirst(number)) {
         if (refreshing != 0)
             freeLineForTheEnd();
         return;
@@ -221,22 +265,71 @@ void SignalWatcher::onEnding(int number) {
     }
 }
 
+#ifdef QUILLMERE_RESERVED_SIGNALS
+// What the threads library sends itself (a thread-directed signal from this
+// process) is its own business; anything else asks for the end.
+void onReserved(int number, siginfo_t *info, void *context) {
+    const KernelAction &theirs = reservedBefore[number - 32];
+    const bool own = info != nullptr && info->si_code == SI_TKILL && info->si_pid == getpid();
+    if (own && theirs.handler != nullptr) {
+        if ((theirs.flags & SA_SIGINFO) != 0)
+            reinterpret_cast<void (*)(int, siginfo_t *, void *)>(theirs.handler)(number, info, context);
+        else
+            reinterpret_cast<void (*)(int)>(theirs.handler)(number);
+        return;
+    }
+    onEnding(number);
+}
+
+// The new action is the one the library made for the continue handler, with
+// its return trampoline, given our handler: the kernel needs the trampoline,
+// and only the library knows it.
+void takeReserved() {
+    KernelAction model = {};
+    if (kernelAction(SIGCONT, nullptr, &model) != 0 || (model.flags & kRestorerGiven) == 0)
+        return;
+    model.handler = reinterpret_cast<void (*)()>(onReserved);
+    model.flags |= SA_SIGINFO;
+    for (int number : kReservedSignals)
+        model.mask |= 1UL << (number - 1);
+    for (int number : kReservedSignals) {
+        KernelAction current = {};
+        if (kernelAction(number, nullptr, &current) != 0 || current.handler == model.handler ||
+            reinterpret_cast<void (*)(int)>(current.handler) == SIG_IGN)
+            continue;
+        reservedBefore[number - 32] = current;
+        kernelAction(number, &model, nullptr);
+    }
+}
+#endif
+
+} // namespace
+
+void SignalWatcher::install() {
+    for (int number : kEndingSignals)
+        takeOver(number, onEnding);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
+        takeOver(number, onEnding);
+    for (int number : kIgnoredSignals)
+        signal(number, SIG_IGN);
+    for (int number : kCrashSignals)
+        takeCrash(number, onCrash);
+    takeOver(SIGTSTP, onStop);
+    // A continue continues whatever its disposition; ignored, it would only
+    // keep the game from knowing.
+    setHandler(SIGCONT, onContinue);
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    takeReserved();
+#endif
+}
+
 void SignalWatcher::onStop(int) { stopCaught = 1; }
 
 void SignalWatcher::onContinue(int) { continueCaught = 1; }
 
 int SignalWatcher::endingSignal() { return endingCaught; }
 
-// The ending signals are held off meanwhile, so one that arrives now is
-// either first or second, never overwritten.
-void SignalWatcher::noteHangUp() {
-    const sigset_t ending = endingSet();
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &ending, &before);
-    if (endingCaught == 0)
-        endingCaught = SIGHUP;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-}
+void SignalWatcher::noteHangUp() { noteFirst(SIGHUP); }
 
 void SignalWatcher::serviceStop() {
     if (stopCaught != 0) {
@@ -290,12 +383,9 @@ void SignalWatcher::endBySignal() {
     const int number = endingCaught;
     if (number == 0)
         return;
-    setHandler(number, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(number);
+    setDefault(number);
+    unblockOnly(number);
+    raiseAny(number);
 }
 
 void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave) {

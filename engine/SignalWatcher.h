@@ -11,8 +11,8 @@ class SignalWatcher {
 public:
     // Takes over every signal whose default would end the game with the
     // terminal raw: interrupt, termination, hang-up, quit, the user, alarm,
-    // profiling, power, stack-fault, CPU-limit and real-time signals end it
-    // cleanly; a broken pipe, an exceeded file size and I/O-possible are
+    // profiling, power, stack-fault, CPU-limit and real-time signals (the two
+    // the threads library keeps for itself included) end it cleanly; a broken pipe, an exceeded file size and I/O-possible are
     // ignored; stop and continue leave and repaint the screen; a crash gives
     // the terminal back and dies as it would have. Must run before the
     // screen opens: ncurses installs its own handlers only where the
@@ -56,7 +56,6 @@ public:
     static void endRefresh();
 
 private:
-    static void onEnding(int signal);
     static void onStop(int signal);
     static void onContinue(int signal);
     static void suspend();

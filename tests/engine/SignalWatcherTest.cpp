@@ -12,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,14 +61,16 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
 
 // The child says so once it has gone on past the signal, so that a signal
 // whose default action ended it at once cannot pass for one ended cleanly.
+// Sent as another process would: 32 and 33, which the threads library keeps
+// for itself, it sends only as a thread's own.
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
-                       SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+                       SIGSTKFLT, SIGXCPU, 32, 33, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(
             {
                 catchableFromStart({number});
                 SignalWatcher::install();
-                raise(number);
+                kill(getpid(), number);
                 fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
                 SignalWatcher::endBySignal();
                 leaveChild(0);
@@ -99,6 +102,52 @@ TEST(SignalWatcherDeathTest, SecondEndingSignalOfAnyKindWaitsForTheShutDownOfThe
             },
             testing::KilledBySignal(pair.first), "shut down after " + std::to_string(pair.first) + "\n")
             << "signal " << pair.first << " then " << pair.second;
+    }
+}
+
+namespace {
+
+void *waitForCancel(void *) {
+    for (;;)
+        pause();
+}
+
+// Set-uid across threads and cancellation: each signals the other thread
+// with one of the two reserved signals and waits for its own handler.
+bool threadsLibraryWorks() {
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, waitForCancel, nullptr) != 0)
+        return false;
+    const bool setxid = setgid(getgid()) == 0 && setuid(getuid()) == 0;
+    void *result = nullptr;
+    const bool cancelled = pthread_cancel(thread) == 0 && pthread_join(thread, &result) == 0;
+    return setxid && cancelled && result == PTHREAD_CANCELED;
+}
+
+} // namespace
+
+// The threads library's own use of the two signals it keeps is never taken
+// for an ending one, whether it began before the watcher was installed or
+// after; sent from outside, they end the game once the watcher is installed
+// again (as each start-up does).
+TEST(SignalWatcherDeathTest, ThreadsLibraryKeepsItsOwnUseOfTheReservedSignals) {
+    for (bool usedBefore : {true, false}) {
+        const int status = runInChild(
+            [&] {
+                if (usedBefore && !threadsLibraryWorks())
+                    return 10;
+                SignalWatcher::install();
+                if (!threadsLibraryWorks())
+                    return 11;
+                if (SignalWatcher::endingSignal() != 0)
+                    return 12;
+                SignalWatcher::install();
+                kill(getpid(), 32);
+                kill(getpid(), 33);
+                return SignalWatcher::endingSignal() == 32 ? 0 : 13;
+            },
+            10);
+        EXPECT_EQ(status, 0) << (usedBefore ? "used before the watcher" : "used after it");
     }
 }
 
