@@ -184,11 +184,17 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
-    // Leaving the screen writes to the line too.
-    SignalWatcher::beginRefresh();
-    blankForLeaving();
-    endwin();
-    SignalWatcher::endRefresh();
+    // A screen left for a stop is the shell's already. From the background
+    // neither the blanking nor endwin's mode change may go out: the terminal
+    // is the foreground job's, and either would stop the game again.
+    if (!isendwin() && SignalWatcher::ownsTerminal()) {
+        // Leaving the screen writes to the line too.
+        SignalWatcher::beginRefresh();
+        blankForLeaving();
+        endwin();
+        SignalWatcher::endRefresh();
+    } else if (!isendwin())
+        SignalWatcher::leaveFromBackground();
     SignalWatcher::releaseTerminal();
     graphicsStarted = false;
     freeScreen();

@@ -3,12 +3,14 @@
 // The terminal's give-back from a handler uses async-signal-safe calls only.
 #include "SignalWatcher.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,6 +22,10 @@ volatile sig_atomic_t endingCaught = 0;
 volatile sig_atomic_t stopCaught = 0;
 volatile sig_atomic_t continueCaught = 0;
 
+void onStop(int) { stopCaught = 1; }
+
+void onContinue(int) { continueCaught = 1; }
+
 // The first ending signal only, however close a second comes, even one no
 // handler's mask can hold off.
 bool noteFirst(int number) {
@@ -27,8 +33,10 @@ bool noteFirst(int number) {
     return __atomic_compare_exchange_n(&endingCaught, &none, number, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
 }
 
-// The terminal a handler may give back; -1 while the screen is not up.
+// The terminal a handler may give back; -1 while the screen is not up, or
+// left for a stop. The screen's terminal stays known while it is left.
 volatile sig_atomic_t heldFd = -1;
+volatile sig_atomic_t screenFd = -1;
 termios heldModes;
 char heldLeave[512];
 size_t heldLeaveLength = 0;
@@ -42,6 +50,10 @@ timespec blockedSince;
 // A refresh that has not returned this long after the line was freed will
 // not: the line is held by hardware flow control, or never read.
 const long kBlockedNs = 900L * 1000 * 1000;
+
+// How often a game waiting in the background asks whether it is in the
+// foreground again: fg shows it within this.
+const timespec kForegroundLook = {0, 100L * 1000 * 1000};
 
 // Each of these would end the process by default, leaving the terminal raw
 // and the log's buffer unwritten. A CPU limit's first, soft signal leaves
@@ -195,12 +207,7 @@ void freeLine(int fd) {
 
 // Never blocks: the descriptor is non-blocking for the one write only, as
 // its open file is the shell's too.
-void giveBackTerminal() {
-    const int fd = heldFd;
-    if (fd < 0)
-        return;
-    heldFd = -1;
-    freeLine(fd);
+void writeLeave(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -208,7 +215,58 @@ void giveBackTerminal() {
     (void)ignored;
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags);
+}
+
+void giveBackTerminal() {
+    const int fd = heldFd;
+    if (fd < 0)
+        return;
+    heldFd = -1;
+    freeLine(fd);
+    writeLeave(fd);
     tcsetattr(fd, TCSANOW, &heldModes);
+}
+
+// Also when the terminal has no foreground group to ask about, or is none.
+// Asked on the way out of a failed start too, whose reason is in errno.
+bool holdsForeground(int fd) {
+    const int saved = errno;
+    const pid_t foreground = tcgetpgrp(fd);
+    errno = saved;
+    return foreground < 0 || foreground == getpgrp();
+}
+
+unsigned long bitOf(int number) { return 1UL << (number - 1); }
+
+// Through the kernel's own call, which takes the reserved signals as well.
+unsigned long maskSignals(int how, unsigned long bits) {
+    unsigned long before = 0;
+    syscall(SYS_rt_sigprocmask, how, &bits, &before, sizeof bits);
+    return before;
+}
+
+// Every signal that ends the game, and the stop and continue.
+unsigned long wakingSignals() {
+    unsigned long bits = bitOf(SIGCONT) | bitOf(SIGTSTP);
+    for (int number : kEndingSignals)
+        bits |= bitOf(number);
+    for (int number = 32; number <= SIGRTMAX; number++)
+        bits |= bitOf(number);
+    return bits;
+}
+
+// From the background every read, write or mode change of the terminal would
+// stop the game again (or end its wait on the terminal), so on the way out
+// none may.
+struct JobStops {
+    int number;
+    bool ignoredAtStart;
+};
+JobStops jobStops[] = {{SIGTTOU, false}, {SIGTTIN, false}};
+
+void ignoreJobStops() {
+    for (const JobStops &stop : jobStops)
+        signal(stop.number, SIG_IGN);
 }
 
 void dieBy(int number) {
@@ -249,12 +307,19 @@ void onCrash(int number, siginfo_t *info, void *context) {
         raise(number);
 }
 
+void stopHere() {
+    setHandler(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    setHandler(SIGTSTP, onStop);
+}
+
 // Only the first is noted: a second, of the same kind or another, asks for
 // the shut-down already on its way; acting on it would end the process
 // before the terminal is given back. Unless the refresh the first found
 // blocked is blocked still: then nothing else will end the game.
 void onEnding(int number) {
     if (noteFirst(number)) {
+        ignoreJobStops();
         if (refreshing != 0)
             freeLineForTheEnd();
         return;
@@ -318,20 +383,25 @@ void SignalWatcher::install() {
     // A continue continues whatever its disposition; ignored, it would only
     // keep the game from knowing.
     setHandler(SIGCONT, onContinue);
+    if (endingCaught == 0)
+        for (JobStops &stop : jobStops) {
+            struct sigaction current = {};
+            stop.ignoredAtStart = ignoredAtStart(stop.number, current);
+        }
 #ifdef QUILLMERE_RESERVED_SIGNALS
     takeReserved();
 #endif
 }
 
-void SignalWatcher::onStop(int) { stopCaught = 1; }
-
-void SignalWatcher::onContinue(int) { continueCaught = 1; }
-
 int SignalWatcher::endingSignal() { return endingCaught; }
 
 void SignalWatcher::noteHangUp() { noteFirst(SIGHUP); }
 
+// An ending signal wins over a stop or a repaint: a game sent TERM and
+// CONT while stopped (as the shell's kill does) ends at once, wherever it is.
 void SignalWatcher::serviceStop() {
+    if (endingCaught != 0)
+        return;
     if (stopCaught != 0) {
         stopCaught = 0;
         suspend();
@@ -340,7 +410,7 @@ void SignalWatcher::serviceStop() {
         continueCaught = 0;
         // Stopped by a signal no process can catch: the terminal modes may
         // have been changed meanwhile.
-        if (screenLive()) {
+        if (screenLive() && awaitForeground()) {
             reset_prog_mode();
             repaintAll();
         }
@@ -361,18 +431,62 @@ void SignalWatcher::suspend() {
         endRefresh();
         heldFd = -1;
     }
-    setHandler(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
     // Stopped here until continued. In an orphaned process group the kernel
     // discards the stop and the game simply goes on.
-    setHandler(SIGTSTP, onStop);
-    if (wasLive) {
+    stopHere();
+    continueCaught = 0;
+    if (wasLive && awaitForeground()) {
         heldFd = fd;
         repaintAll();
     }
 }
 
+// Continued in the background, the game draws nothing and reads nothing: it
+// waits until the shell brings it to the foreground or it is asked to end. A
+// shell's fg sends no signal to a job it already knows to be running, so the
+// terminal is asked again now and then. A terminal that goes away meanwhile
+// ends the game as a hang-up. The waking signals are held off but for the
+// wait itself, so none slips in between the test and the wait. True when the
+// screen may be taken back.
+bool SignalWatcher::awaitForeground() {
+    const int fd = screenFd;
+    const unsigned long before = maskSignals(SIG_BLOCK, wakingSignals());
+    while (endingCaught == 0 && !holdsForeground(fd)) {
+        if (stopCaught != 0) {
+            stopCaught = 0;
+            maskSignals(SIG_SETMASK, before);
+            stopHere();
+            maskSignals(SIG_BLOCK, wakingSignals());
+            continue;
+        }
+        // Only a hang-up or an error is asked for, never input: a background
+        // read would stop the game.
+        pollfd line = {fd, 0, 0};
+        timespec look = kForegroundLook;
+        if (syscall(SYS_ppoll, &line, 1, &look, &before, sizeof before) > 0)
+            noteHangUp();
+    }
+    maskSignals(SIG_SETMASK, before);
+    continueCaught = 0;
+    return endingCaught == 0;
+}
+
+bool SignalWatcher::ownsTerminal() { return holdsForeground(screenFd); }
+
+void SignalWatcher::leaveFromBackground() {
+    const int fd = heldFd;
+    if (fd < 0)
+        return;
+    heldFd = -1;
+    const unsigned long before = maskSignals(SIG_BLOCK, bitOf(SIGTTOU));
+    writeLeave(fd);
+    maskSignals(SIG_SETMASK, before);
+}
+
 void SignalWatcher::reset() {
+    if (endingCaught != 0)
+        for (const JobStops &stop : jobStops)
+            signal(stop.number, stop.ignoredAtStart ? SIG_IGN : SIG_DFL);
     endingCaught = 0;
     stopCaught = 0;
     continueCaught = 0;
@@ -394,9 +508,13 @@ void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave
     heldLeaveLength = strnlen(leave, sizeof heldLeave);
     memcpy(heldLeave, leave, heldLeaveLength);
     heldFd = fd;
+    screenFd = fd;
 }
 
-void SignalWatcher::releaseTerminal() { heldFd = -1; }
+void SignalWatcher::releaseTerminal() {
+    heldFd = -1;
+    screenFd = -1;
+}
 
 void SignalWatcher::beginRefresh() {
     // Only ever compared for equality, so it may wrap, but never overflow.

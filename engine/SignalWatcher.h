@@ -29,8 +29,18 @@ public:
     static void noteHangUp();
 
     // Carries out a pending stop (leaving the screen, stopping, repainting
-    // the whole screen on resume) and the repaint a continue asks for.
+    // the whole screen on resume) and the repaint a continue asks for; a
+    // game continued in the background first waits for the foreground.
+    // Does nothing once an ending signal has come.
     static void serviceStop();
+
+    // Whether the game's process group holds the terminal the screen is
+    // on: true too where there is no job control.
+    static bool ownsTerminal();
+    // For a shut-down in the background: the leave string alone, which no
+    // stop for terminal output can hold up. The modes are the foreground
+    // job's by now.
+    static void leaveFromBackground();
 
     // Ends the process with the caught terminating signal, default action,
     // so the parent sees 128 + n; returns when none was caught.
@@ -56,9 +66,8 @@ public:
     static void endRefresh();
 
 private:
-    static void onStop(int signal);
-    static void onContinue(int signal);
     static void suspend();
+    static bool awaitForeground();
 };
 
 #endif
