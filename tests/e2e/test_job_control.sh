@@ -109,11 +109,15 @@ stop_game() {
 }
 
 # expect_end STATUS: the game has gone with STATUS, as bash's wait reports
-# it, with the screen given back and the log closed.
+# it, with the screen given back and the log closed. The line typed after it
+# shows as typed: had the game put its own idea of the shell's modes back
+# from the background, under the line editor's, each key would echo twice.
 expect_end() {
     E2E_TIMEOUT=15 e2e_wait_until game_gone
-    say "wait $(game_pid); echo status-$run=\$?"
+    local typed="wait $(game_pid); echo status-$run=\$?"
+    say "$typed"
     e2e_wait_for "^status-$run=[0-9]+( |\$)" 15
+    e2e_screen | grep -qF -- "$typed" || e2e_fail "$what: the line typed after the end shows as: $(e2e_screen | grep -F "status-$run")"
     e2e_screen | grep -qE "^status-$run=$1( |\$)" || e2e_fail "$what: $(e2e_screen | grep "^status-$run=")"
     e2e_wait_until shell_screen
     no_game_shown || e2e_fail "$what: the game's screen was left up"

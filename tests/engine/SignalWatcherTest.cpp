@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
 #include "SignalWatcher.h"
 
 // A shell starts background jobs with SIGINT and SIGQUIT ignored, and the
@@ -358,5 +360,124 @@ TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
         if (!line.shutDownRuns) {
             EXPECT_TRUE(terminal.backInShellModes()) << line.line;
         }
+    }
+}
+
+namespace {
+
+// A mode the screen turns on and a crash must turn off again.
+struct TerminalMode {
+    const char *name;
+    const char *on;
+    const char *off;
+};
+
+// As xterm-256color has them.
+const TerminalMode kScreenModes[] = {
+    {"alternate screen", "\033[?1049h", "\033[?1049l"},
+    {"hidden cursor", "\033[?25l", "\033[?25h"},
+    {"keypad transmit", "\033[?1h\033=", "\033[?1l\033>"},
+    {"mouse reports", "\033[?1006;1000h", "\033[?1006;1000l"},
+};
+
+// The real screen and keyboard opened on the terminal, in the child.
+bool openScreenOn(const HeldTerminal &terminal) {
+    setenv("TERM", "xterm-256color", 1);
+    GraphicsManager::getInstance().setTerminal(fdopen(dup(terminal.slave), "w"), fdopen(dup(terminal.slave), "r"));
+    return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+}
+
+} // namespace
+
+// What the crash gives back is what the screen took: every mode the start-up
+// turned on is off again after its last turning on, the cursor above all.
+TEST(SignalWatcherDeathTest, CrashOfTheRealScreenTurnsOffEveryModeItTurnedOn) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int status = waitStatusInChild(
+        [&] {
+            noCoreFiles();
+            catchableFromStart({SIGSEGV});
+            SignalWatcher::install();
+            if (!openScreenOn(terminal))
+                return 90;
+            raise(SIGSEGV);
+            return 0;
+        },
+        10);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    const std::string output = terminal.output();
+    for (const TerminalMode &mode : kScreenModes) {
+        const size_t on = output.rfind(mode.on);
+        ASSERT_NE(on, std::string::npos) << mode.name << " never turned on";
+        EXPECT_NE(output.find(mode.off, on), std::string::npos) << mode.name << " left on by the crash";
+    }
+    EXPECT_TRUE(terminal.backInShellModes());
+}
+
+// Once the screen is shut down the terminal is the shell's: a crash after
+// that writes nothing to it and leaves the modes the shell has set since.
+TEST(SignalWatcherDeathTest, CrashAfterTheShutDownLeavesTheTerminalAlone) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int status = waitStatusInChild(
+        [&] {
+            noCoreFiles();
+            catchableFromStart({SIGSEGV});
+            SignalWatcher::install();
+            if (!openScreenOn(terminal))
+                return 90;
+            InputManager::getInstance().shutDown();
+            GraphicsManager::getInstance().shutDown();
+            termios shell = terminal.shell;
+            shell.c_lflag &= ~ECHO;
+            tcsetattr(terminal.slave, TCSANOW, &shell);
+            if (write(terminal.slave, "<after>", 7) != 7)
+                return 91;
+            raise(SIGSEGV);
+            return 0;
+        },
+        10);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    const std::string output = terminal.output();
+    const size_t after = output.find("<after>");
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_EQ(output.substr(after), "<after>") << "written by the crash";
+    termios now = {};
+    ASSERT_EQ(tcgetattr(terminal.slave, &now), 0);
+    EXPECT_EQ(now.c_lflag & ECHO, 0u) << "the shell's modes were overwritten";
+}
+
+// A reset forgets a stop and a continue not yet carried out, and puts back
+// what an ending signal changed: the stops for terminal access from the
+// background, as they were at start (ignored stays ignored).
+TEST(SignalWatcherDeathTest, ResetForgetsPendingStopsAndPutsTheBackgroundStopsBack) {
+    for (bool ttouIgnoredAtStart : {false, true}) {
+        const int status = runInChild(
+            [&] {
+                catchableFromStart({SIGTERM, SIGTSTP, SIGTTIN});
+                signal(SIGTTOU, ttouIgnoredAtStart ? SIG_IGN : SIG_DFL);
+                SignalWatcher::install();
+                raise(SIGTSTP);
+                raise(SIGCONT);
+                raise(SIGTERM);
+                struct sigaction ttou = {};
+                sigaction(SIGTTOU, nullptr, &ttou);
+                if (ttou.sa_handler != SIG_IGN)
+                    return 10;
+                SignalWatcher::reset();
+                // A stop still pending would stop the child here for good.
+                SignalWatcher::serviceStop();
+                struct sigaction ttin = {};
+                sigaction(SIGTTOU, nullptr, &ttou);
+                sigaction(SIGTTIN, nullptr, &ttin);
+                if (ttin.sa_handler != SIG_DFL)
+                    return 11;
+                if (ttou.sa_handler != (ttouIgnoredAtStart ? SIG_IGN : SIG_DFL))
+                    return 12;
+                return SignalWatcher::endingSignal() == 0 ? 0 : 13;
+            },
+            5);
+        EXPECT_EQ(status, 0) << (ttouIgnoredAtStart ? "SIGTTOU ignored at start" : "SIGTTOU at its default");
     }
 }
