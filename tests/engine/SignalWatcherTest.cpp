@@ -12,6 +12,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -380,33 +381,62 @@ const TerminalMode kScreenModes[] = {
     {"mouse reports", "\033[?1006;1000h", "\033[?1006;1000l"},
 };
 
-// The real screen and keyboard opened on the terminal, in the child.
+// The real screen and keyboard opened on the terminal, in the child, and a
+// frame shown: the screen's output is buffered until then, and a crash
+// loses what is still in the buffer.
 bool openScreenOn(const HeldTerminal &terminal) {
     setenv("TERM", "xterm-256color", 1);
-    GraphicsManager::getInstance().setTerminal(fdopen(dup(terminal.slave), "w"), fdopen(dup(terminal.slave), "r"));
-    return GraphicsManager::getInstance().startUp() == 0 && InputManager::getInstance().startUp() == 0;
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    graphics.setTerminal(fdopen(dup(terminal.slave), "w"), fdopen(dup(terminal.slave), "r"));
+    if (graphics.startUp() != 0 || InputManager::getInstance().startUp() != 0)
+        return false;
+    graphics.drawString(Position(1, 1), "play", JUSTIFY_LEFT, 2);
+    return graphics.swapBuffers() == 0;
 }
 
 } // namespace
 
 // What the crash gives back is what the screen took: every mode the start-up
 // turned on is off again after its last turning on, the cursor above all.
+// The child reads what the screen sent before the crash and passes it on: the
+// crash discards what the terminal has not yet delivered.
 TEST(SignalWatcherDeathTest, CrashOfTheRealScreenTurnsOffEveryModeItTurnedOn) {
     HeldTerminal terminal;
     ASSERT_GE(terminal.slave, 0);
+    int shown[2];
+    ASSERT_EQ(pipe(shown), 0);
     const int status = waitStatusInChild(
         [&] {
+            close(shown[0]);
             noCoreFiles();
             catchableFromStart({SIGSEGV});
             SignalWatcher::install();
             if (!openScreenOn(terminal))
                 return 90;
+            // The frame's own text comes last; the terminal hands it over in
+            // its own time.
+            std::string before;
+            for (int tries = 0; before.find("play") == std::string::npos && tries < 500; tries++) {
+                pollfd master = {terminal.master, POLLIN, 0};
+                poll(&master, 1, 10);
+                before += terminal.output();
+            }
+            if (write(shown[1], before.data(), before.size()) != static_cast<ssize_t>(before.size()))
+                return 91;
+            close(shown[1]);
             raise(SIGSEGV);
             return 0;
         },
         10);
+    close(shown[1]);
+    std::string output;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(shown[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, got);
+    close(shown[0]);
     ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
-    const std::string output = terminal.output();
+    output += terminal.output();
     for (const TerminalMode &mode : kScreenModes) {
         const size_t on = output.rfind(mode.on);
         ASSERT_NE(on, std::string::npos) << mode.name << " never turned on";
