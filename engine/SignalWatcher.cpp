@@ -86,6 +86,16 @@ sigset_t endingSet() {
     return set;
 }
 
+unsigned long bitOf(int number) { return 1UL << (number - 1); }
+
+// The library's mask calls leave out the two signals it keeps for itself; the
+// kernel's own takes every signal as it stands.
+unsigned long maskSignals(int how, unsigned long bits) {
+    unsigned long before = 0;
+    syscall(SYS_rt_sigprocmask, how, &bits, &before, sizeof bits);
+    return before;
+}
+
 // The two signals below SIGRTMIN that the threads library keeps for itself
 // (cancellation, and set-uid across threads) also end the process by default
 // when sent from outside, but its sigaction refuses them. They are taken at
@@ -113,13 +123,6 @@ KernelAction reservedBefore[2];
 
 bool isReserved(int number) { return number >= 32 && number < SIGRTMIN; }
 #endif
-
-// The library's mask calls leave the reserved signals out; the kernel's takes
-// every one as it stands.
-void unblockOnly(int number) {
-    unsigned long only = 1UL << (number - 1);
-    syscall(SYS_rt_sigprocmask, SIG_UNBLOCK, &only, nullptr, sizeof only);
-}
 
 // The library's raise refuses the reserved signals too.
 void raiseAny(int number) {
@@ -236,15 +239,6 @@ bool holdsForeground(int fd) {
     return foreground < 0 || foreground == getpgrp();
 }
 
-unsigned long bitOf(int number) { return 1UL << (number - 1); }
-
-// Through the kernel's own call, which takes the reserved signals as well.
-unsigned long maskSignals(int how, unsigned long bits) {
-    unsigned long before = 0;
-    syscall(SYS_rt_sigprocmask, how, &bits, &before, sizeof bits);
-    return before;
-}
-
 // Every signal that ends the game, and the stop and continue.
 unsigned long wakingSignals() {
     unsigned long bits = bitOf(SIGCONT) | bitOf(SIGTSTP);
@@ -271,7 +265,7 @@ void ignoreJobStops() {
 
 void dieBy(int number) {
     setDefault(number);
-    unblockOnly(number);
+    maskSignals(SIG_UNBLOCK, bitOf(number));
     raiseAny(number);
     _exit(128 + number);
 }
@@ -356,7 +350,7 @@ void takeReserved() {
     model.handler = reinterpret_cast<void (*)()>(onReserved);
     model.flags |= SA_SIGINFO;
     for (int number : kReservedSignals)
-        model.mask |= 1UL << (number - 1);
+        model.mask |= bitOf(number);
     for (int number : kReservedSignals) {
         KernelAction current = {};
         if (kernelAction(number, nullptr, &current) != 0 || current.handler == model.handler ||
@@ -498,7 +492,7 @@ void SignalWatcher::endBySignal() {
     if (number == 0)
         return;
     setDefault(number);
-    unblockOnly(number);
+    maskSignals(SIG_UNBLOCK, bitOf(number));
     raiseAny(number);
 }
 
