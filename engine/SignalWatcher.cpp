@@ -353,9 +353,14 @@ void takeReserved() {
         model.mask |= bitOf(number);
     for (int number : kReservedSignals) {
         KernelAction current = {};
-        if (kernelAction(number, nullptr, &current) != 0 || current.handler == model.handler ||
-            reinterpret_cast<void (*)(int)>(current.handler) == SIG_IGN)
+        if (kernelAction(number, nullptr, &current) != 0 || current.handler == model.handler)
             continue;
+        // Unlike the other signals, found ignored they are taken all the
+        // same: the library's posix_spawn marks them so in every program a
+        // threaded one starts (make, for one), as it cannot pass its own
+        // handlers on. Nobody ignores them by choice.
+        if (reinterpret_cast<void (*)(int)>(current.handler) == SIG_IGN)
+            current = {};
         reservedBefore[number - 32] = current;
         kernelAction(number, &model, nullptr);
     }

@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -151,6 +152,41 @@ TEST(SignalWatcherDeathTest, ThreadsLibraryKeepsItsOwnUseOfTheReservedSignals) {
             },
             10);
         EXPECT_EQ(status, 0) << (usedBefore ? "used before the watcher" : "used after it");
+    }
+}
+
+namespace {
+
+// As a threaded program's posix_spawn leaves the two reserved signals in the
+// programs it starts (make's, for one), through the kernel's own call, which
+// alone takes them.
+void ignoreAsSpawnLeavesIt(int number) {
+    struct {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        unsigned long mask;
+    } ignore = {SIG_IGN, 0, nullptr, 0};
+    syscall(SYS_rt_sigaction, number, &ignore, nullptr, sizeof ignore.mask);
+}
+
+} // namespace
+
+// Nobody ignores the reserved signals by choice: found ignored, they are
+// taken all the same.
+TEST(SignalWatcherDeathTest, ReservedSignalsFoundIgnoredAreTakenAllTheSame) {
+    for (int number : {32, 33}) {
+        EXPECT_EXIT(
+            {
+                ignoreAsSpawnLeavesIt(number);
+                SignalWatcher::install();
+                kill(getpid(), number);
+                fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
+                SignalWatcher::endBySignal();
+                leaveChild(0);
+            },
+            testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
+            << "signal " << number;
     }
 }
 
@@ -485,6 +521,9 @@ TEST(SignalWatcherDeathTest, ResetForgetsPendingStopsAndPutsTheBackgroundStopsBa
     for (bool ttouIgnoredAtStart : {false, true}) {
         const int status = runInChild(
             [&] {
+                // A group of its own under a parent in the same session is not
+                // orphaned, so a stop there is not discarded but stops.
+                setpgid(0, 0);
                 catchableFromStart({SIGTERM, SIGTSTP, SIGTTIN});
                 signal(SIGTTOU, ttouIgnoredAtStart ? SIG_IGN : SIG_DFL);
                 SignalWatcher::install();
