@@ -117,7 +117,8 @@ expect_end() {
     local typed="wait $(game_pid); echo status-$run=\$?"
     say "$typed"
     e2e_wait_for "^status-$run=[0-9]+( |\$)" 15
-    e2e_screen | grep -qF -- "$typed" || e2e_fail "$what: the line typed after the end shows as: $(e2e_screen | grep -F "status-$run")"
+    [ "$(e2e_screen | grep -cF -- "$typed")" = 1 ] ||
+        e2e_fail "$what: the line typed after the end shows as: $(e2e_screen | grep -F "status-$run")"
     e2e_screen | grep -qE "^status-$run=$1( |\$)" || e2e_fail "$what: $(e2e_screen | grep "^status-$run=")"
     e2e_wait_until shell_screen
     no_game_shown || e2e_fail "$what: the game's screen was left up"
