@@ -185,8 +185,8 @@ void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
     // A screen left for a stop is the shell's already. From the background
-    // neither the blanking nor endwin's mode change may go out: the terminal
-    // is the foreground job's, and either would stop the game again.
+    // the blanking and endwin's modes would land on the foreground job's
+    // screen and line editor: only the leave string goes out.
     if (!isendwin() && SignalWatcher::ownsTerminal()) {
         // Leaving the screen writes to the line too.
         SignalWatcher::beginRefresh();

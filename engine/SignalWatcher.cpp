@@ -394,7 +394,10 @@ void SignalWatcher::install() {
 
 int SignalWatcher::endingSignal() { return endingCaught; }
 
-void SignalWatcher::noteHangUp() { noteFirst(SIGHUP); }
+void SignalWatcher::noteHangUp() {
+    if (noteFirst(SIGHUP))
+        ignoreJobStops();
+}
 
 // An ending signal wins over a stop or a repaint: a game sent TERM and
 // CONT while stopped (as the shell's kill does) ends at once, wherever it is.
