@@ -31,7 +31,7 @@ static const int kPauseLineColour = COLOUR_WHITE;
 
 GameManager::GameManager()
     : gameOver(false), gameStarted(false), startFailure(), gameStep(0), paused(false), pauseLines{"PAUSED"},
-      overlays(), overlayCount(0) {}
+      overlays(), overlayCount(0), frameSleep(sleepUsec) {}
 
 GameManager &GameManager::getInstance() {
     static GameManager instance;
@@ -119,6 +119,8 @@ void GameManager::setGameOver() {
 
 bool GameManager::getGameOver() const { return gameOver; }
 
+void GameManager::setFrameSleep(void (*sleep)(int64_t usec)) { frameSleep = sleep; }
+
 int GameManager::getGameStep() const { return gameStep; }
 
 void GameManager::setGameStep(int newGameStep) { gameStep = newGameStep; }
@@ -131,6 +133,7 @@ void GameManager::reset() {
     paused = false;
     pauseLines = {"PAUSED"};
     overlayCount = 0;
+    frameSleep = sleepUsec;
     resetRegistry();
 }
 
@@ -234,7 +237,10 @@ void GameManager::run(int frameTime) {
         // frame is never counted as work of the next.
         clock.split();
         runFrame(step);
-        sleepUsec(frameSleepUsec(frameTime, clock.split()));
+        const int64_t spent = clock.split();
+        // A game that has just ended has no next frame to wait for.
+        if (!gameOver && SignalWatcher::endingSignal() == 0)
+            frameSleep(frameSleepUsec(frameTime, spent));
         // Signals only set flags; they are acted on here, between frames.
         SignalWatcher::serviceStop();
         if (SignalWatcher::endingSignal() != 0 && !gameOver) {

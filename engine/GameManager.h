@@ -34,6 +34,8 @@ public:
     const std::string &getStartFailure() const;
 
     void run(int frameTime);
+    // What paces the loop between frames: sleepUsec, unless a test watches.
+    void setFrameSleep(void (*sleep)(int64_t usec));
     void setGameOver();
     bool getGameOver() const;
 
@@ -87,6 +89,7 @@ private:
     // the log of play must stay as it is.
     Object *overlays[OVERLAY_CAPACITY];
     int overlayCount;
+    void (*frameSleep)(int64_t usec);
 };
 
 #endif

@@ -184,11 +184,17 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
-    // Leaving the screen writes to the line too.
-    SignalWatcher::beginRefresh();
-    blankForLeaving();
-    endwin();
-    SignalWatcher::endRefresh();
+    // A screen left for a stop is the shell's already. From the background
+    // the blanking and endwin's modes would land on the foreground job's
+    // screen and line editor: only the leave string goes out.
+    if (!isendwin() && SignalWatcher::ownsTerminal()) {
+        // Leaving the screen writes to the line too.
+        SignalWatcher::beginRefresh();
+        blankForLeaving();
+        endwin();
+        SignalWatcher::endRefresh();
+    } else if (!isendwin())
+        SignalWatcher::leaveFromBackground();
     SignalWatcher::releaseTerminal();
     graphicsStarted = false;
     freeScreen();

@@ -3,12 +3,15 @@
 // The terminal's give-back from a handler uses async-signal-safe calls only.
 #include "SignalWatcher.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 
 #include <curses.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "GraphicsManager.h"
@@ -19,8 +22,21 @@ volatile sig_atomic_t endingCaught = 0;
 volatile sig_atomic_t stopCaught = 0;
 volatile sig_atomic_t continueCaught = 0;
 
-// The terminal a handler may give back; -1 while the screen is not up.
+void onStop(int) { stopCaught = 1; }
+
+void onContinue(int) { continueCaught = 1; }
+
+// The first ending signal only, however close a second comes, even one no
+// handler's mask can hold off.
+bool noteFirst(int number) {
+    sig_atomic_t none = 0;
+    return __atomic_compare_exchange_n(&endingCaught, &none, number, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
+// The terminal a handler may give back; -1 while the screen is not up, or
+// left for a stop. The screen's terminal stays known while it is left.
 volatile sig_atomic_t heldFd = -1;
+volatile sig_atomic_t screenFd = -1;
 termios heldModes;
 char heldLeave[512];
 size_t heldLeaveLength = 0;
@@ -34,6 +50,10 @@ timespec blockedSince;
 // A refresh that has not returned this long after the line was freed will
 // not: the line is held by hardware flow control, or never read.
 const long kBlockedNs = 900L * 1000 * 1000;
+
+// How often a game waiting in the background asks whether it is in the
+// foreground again: fg shows it within this.
+const timespec kForegroundLook = {0, 100L * 1000 * 1000};
 
 // Each of these would end the process by default, leaving the terminal raw
 // and the log's buffer unwritten. A CPU limit's first, soft signal leaves
@@ -64,6 +84,68 @@ sigset_t endingSet() {
     for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
         sigaddset(&set, number);
     return set;
+}
+
+unsigned long bitOf(int number) { return 1UL << (number - 1); }
+
+// The library's mask calls leave out the two signals it keeps for itself; the
+// kernel's own takes every signal as it stands.
+unsigned long maskSignals(int how, unsigned long bits) {
+    unsigned long before = 0;
+    syscall(SYS_rt_sigprocmask, how, &bits, &before, sizeof bits);
+    return before;
+}
+
+// The two signals below SIGRTMIN that the threads library keeps for itself
+// (cancellation, and set-uid across threads) also end the process by default
+// when sent from outside, but its sigaction refuses them. They are taken at
+// the kernel's own interface, and what the library sends itself still goes to
+// its own handler. Only where the kernel's action has the layout below.
+#if defined(__linux__) && defined(__GLIBC__) && defined(__x86_64__)
+#define QUILLMERE_RESERVED_SIGNALS 1
+const int kReservedSignals[] = {32, 33};
+const unsigned long kRestorerGiven = 0x04000000;
+
+// The handler is either kind, as the flags say.
+struct KernelAction {
+    void (*handler)();
+    unsigned long flags;
+    void (*restorer)();
+    unsigned long mask;
+};
+
+long kernelAction(int number, const KernelAction *action, KernelAction *before) {
+    return syscall(SYS_rt_sigaction, number, action, before, sizeof(unsigned long));
+}
+
+// The library's own handler for each, where it had set one.
+KernelAction reservedBefore[2];
+
+bool isReserved(int number) { return number >= 32 && number < SIGRTMIN; }
+#endif
+
+// The library's raise refuses the reserved signals too.
+void raiseAny(int number) {
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    if (isReserved(number)) {
+        kill(getpid(), number);
+        return;
+    }
+#endif
+    raise(number);
+}
+
+void setDefault(int number) {
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    if (isReserved(number)) {
+        const KernelAction action = {};
+        kernelAction(number, &action, nullptr);
+        return;
+    }
+#endif
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigaction(number, &action, nullptr);
 }
 
 void setHandler(int number, void (*handler)(int)) {
@@ -128,12 +210,7 @@ void freeLine(int fd) {
 
 // Never blocks: the descriptor is non-blocking for the one write only, as
 // its open file is the shell's too.
-void giveBackTerminal() {
-    const int fd = heldFd;
-    if (fd < 0)
-        return;
-    heldFd = -1;
-    freeLine(fd);
+void writeLeave(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -141,18 +218,55 @@ void giveBackTerminal() {
     (void)ignored;
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags);
+}
+
+void giveBackTerminal() {
+    const int fd = heldFd;
+    if (fd < 0)
+        return;
+    heldFd = -1;
+    freeLine(fd);
+    writeLeave(fd);
     tcsetattr(fd, TCSANOW, &heldModes);
 }
 
+// Also when the terminal has no foreground group to ask about, or is none.
+// Asked on the way out of a failed start too, whose reason is in errno.
+bool holdsForeground(int fd) {
+    const int saved = errno;
+    const pid_t foreground = tcgetpgrp(fd);
+    errno = saved;
+    return foreground < 0 || foreground == getpgrp();
+}
+
+// Every signal that ends the game, and the stop and continue.
+unsigned long wakingSignals() {
+    unsigned long bits = bitOf(SIGCONT) | bitOf(SIGTSTP);
+    for (int number : kEndingSignals)
+        bits |= bitOf(number);
+    for (int number = 32; number <= SIGRTMAX; number++)
+        bits |= bitOf(number);
+    return bits;
+}
+
+// From the background every read, write or mode change of the terminal would
+// stop the game again (or end its wait on the terminal), so on the way out
+// none may.
+struct JobStops {
+    int number;
+    bool ignoredAtStart;
+};
+JobStops jobStops[] = {{SIGTTOU, false}, {SIGTTIN, false}};
+
+void ignoreJobStops() {
+    for (const JobStops &stop : jobStops)
+        signal(stop.number, SIG_IGN);
+}
+
 void dieBy(int number) {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigaction(number, &action, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(number);
+    setDefault(number);
+    maskSignals(SIG_UNBLOCK, bitOf(number));
+    raiseAny(number);
     _exit(128 + number);
 }
 
@@ -187,30 +301,19 @@ void onCrash(int number, siginfo_t *info, void *context) {
         raise(number);
 }
 
-} // namespace
-
-void SignalWatcher::install() {
-    for (int number : kEndingSignals)
-        takeOver(number, onEnding);
-    // The real-time signals end the process by default too; SIGRTMIN already
-    // leaves out the numbers the threads library keeps for itself.
-    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
-        takeOver(number, onEnding);
-    for (int number : kIgnoredSignals)
-        signal(number, SIG_IGN);
-    for (int number : kCrashSignals)
-        takeCrash(number, onCrash);
-    takeOver(SIGTSTP, onStop);
-    takeOver(SIGCONT, onContinue);
+void stopHere() {
+    setHandler(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    setHandler(SIGTSTP, onStop);
 }
 
 // Only the first is noted: a second, of the same kind or another, asks for
 // the shut-down already on its way; acting on it would end the process
 // before the terminal is given back. Unless the refresh the first found
 // blocked is blocked still: then nothing else will end the game.
-void SignalWatcher::onEnding(int number) {
-    if (endingCaught == 0) {
-        endingCaught = number;
+void onEnding(int number) {
+    if (noteFirst(number)) {
+        ignoreJobStops();
         if (refreshing != 0)
             freeLineForTheEnd();
         return;
@@ -221,24 +324,86 @@ void SignalWatcher::onEnding(int number) {
     }
 }
 
-void SignalWatcher::onStop(int) { stopCaught = 1; }
+#ifdef QUILLMERE_RESERVED_SIGNALS
+// What the threads library sends itself (a thread-directed signal from this
+// process) is its own business; anything else asks for the end.
+void onReserved(int number, siginfo_t *info, void *context) {
+    const KernelAction &theirs = reservedBefore[number - 32];
+    const bool own = info != nullptr && info->si_code == SI_TKILL && info->si_pid == getpid();
+    if (own && theirs.handler != nullptr) {
+        if ((theirs.flags & SA_SIGINFO) != 0)
+            reinterpret_cast<void (*)(int, siginfo_t *, void *)>(theirs.handler)(number, info, context);
+        else
+            reinterpret_cast<void (*)(int)>(theirs.handler)(number);
+        return;
+    }
+    onEnding(number);
+}
 
-void SignalWatcher::onContinue(int) { continueCaught = 1; }
+// The new action is the one the library made for the continue handler, with
+// its return trampoline, given our handler: the kernel needs the trampoline,
+// and only the library knows it.
+void takeReserved() {
+    KernelAction model = {};
+    if (kernelAction(SIGCONT, nullptr, &model) != 0 || (model.flags & kRestorerGiven) == 0)
+        return;
+    model.handler = reinterpret_cast<void (*)()>(onReserved);
+    model.flags |= SA_SIGINFO;
+    for (int number : kReservedSignals)
+        model.mask |= bitOf(number);
+    for (int number : kReservedSignals) {
+        KernelAction current = {};
+        if (kernelAction(number, nullptr, &current) != 0 || current.handler == model.handler)
+            continue;
+        // Unlike the other signals, found ignored they are taken all the
+        // same: the library's posix_spawn marks them so in every program a
+        // threaded one starts (make, for one), as it cannot pass its own
+        // handlers on. Nobody ignores them by choice.
+        if (reinterpret_cast<void (*)(int)>(current.handler) == SIG_IGN)
+            current = {};
+        reservedBefore[number - 32] = current;
+        kernelAction(number, &model, nullptr);
+    }
+}
+#endif
+
+} // namespace
+
+void SignalWatcher::install() {
+    for (int number : kEndingSignals)
+        takeOver(number, onEnding);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; number++)
+        takeOver(number, onEnding);
+    for (int number : kIgnoredSignals)
+        signal(number, SIG_IGN);
+    for (int number : kCrashSignals)
+        takeCrash(number, onCrash);
+    takeOver(SIGTSTP, onStop);
+    // A continue continues whatever its disposition; ignored, it would only
+    // keep the game from knowing.
+    setHandler(SIGCONT, onContinue);
+    if (endingCaught == 0)
+        for (JobStops &stop : jobStops) {
+            struct sigaction current = {};
+            stop.ignoredAtStart = ignoredAtStart(stop.number, current);
+        }
+#ifdef QUILLMERE_RESERVED_SIGNALS
+    takeReserved();
+#endif
+}
 
 int SignalWatcher::endingSignal() { return endingCaught; }
 
-// The ending signals are held off meanwhile, so one that arrives now is
-// either first or second, never overwritten.
 void SignalWatcher::noteHangUp() {
-    const sigset_t ending = endingSet();
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &ending, &before);
-    if (endingCaught == 0)
-        endingCaught = SIGHUP;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (noteFirst(SIGHUP))
+        ignoreJobStops();
 }
 
+// An ending signal wins over a stop or a repaint: a game sent TERM and
+// CONT while stopped (as the shell's kill does) ends at once, wherever it is.
 void SignalWatcher::serviceStop() {
+    if (endingCaught != 0)
+        return;
     if (stopCaught != 0) {
         stopCaught = 0;
         suspend();
@@ -247,7 +412,7 @@ void SignalWatcher::serviceStop() {
         continueCaught = 0;
         // Stopped by a signal no process can catch: the terminal modes may
         // have been changed meanwhile.
-        if (screenLive()) {
+        if (screenLive() && awaitForeground()) {
             reset_prog_mode();
             repaintAll();
         }
@@ -268,18 +433,62 @@ void SignalWatcher::suspend() {
         endRefresh();
         heldFd = -1;
     }
-    setHandler(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
     // Stopped here until continued. In an orphaned process group the kernel
     // discards the stop and the game simply goes on.
-    setHandler(SIGTSTP, onStop);
-    if (wasLive) {
+    stopHere();
+    continueCaught = 0;
+    if (wasLive && awaitForeground()) {
         heldFd = fd;
         repaintAll();
     }
 }
 
+// Continued in the background, the game draws nothing and reads nothing: it
+// waits until the shell brings it to the foreground or it is asked to end. A
+// shell's fg sends no signal to a job it already knows to be running, so the
+// terminal is asked again now and then. A terminal that goes away meanwhile
+// ends the game as a hang-up. The waking signals are held off but for the
+// wait itself, so none slips in between the test and the wait. True when the
+// screen may be taken back.
+bool SignalWatcher::awaitForeground() {
+    const int fd = screenFd;
+    const unsigned long before = maskSignals(SIG_BLOCK, wakingSignals());
+    while (endingCaught == 0 && !holdsForeground(fd)) {
+        if (stopCaught != 0) {
+            stopCaught = 0;
+            maskSignals(SIG_SETMASK, before);
+            stopHere();
+            maskSignals(SIG_BLOCK, wakingSignals());
+            continue;
+        }
+        // Only a hang-up or an error is asked for, never input: a background
+        // read would stop the game.
+        pollfd line = {fd, 0, 0};
+        timespec look = kForegroundLook;
+        if (syscall(SYS_ppoll, &line, 1, &look, &before, sizeof before) > 0)
+            noteHangUp();
+    }
+    maskSignals(SIG_SETMASK, before);
+    continueCaught = 0;
+    return endingCaught == 0;
+}
+
+bool SignalWatcher::ownsTerminal() { return holdsForeground(screenFd); }
+
+void SignalWatcher::leaveFromBackground() {
+    const int fd = heldFd;
+    if (fd < 0)
+        return;
+    heldFd = -1;
+    const unsigned long before = maskSignals(SIG_BLOCK, bitOf(SIGTTOU));
+    writeLeave(fd);
+    maskSignals(SIG_SETMASK, before);
+}
+
 void SignalWatcher::reset() {
+    if (endingCaught != 0)
+        for (const JobStops &stop : jobStops)
+            signal(stop.number, stop.ignoredAtStart ? SIG_IGN : SIG_DFL);
     endingCaught = 0;
     stopCaught = 0;
     continueCaught = 0;
@@ -290,12 +499,9 @@ void SignalWatcher::endBySignal() {
     const int number = endingCaught;
     if (number == 0)
         return;
-    setHandler(number, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(number);
+    setDefault(number);
+    maskSignals(SIG_UNBLOCK, bitOf(number));
+    raiseAny(number);
 }
 
 void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave) {
@@ -304,9 +510,13 @@ void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave
     heldLeaveLength = strnlen(leave, sizeof heldLeave);
     memcpy(heldLeave, leave, heldLeaveLength);
     heldFd = fd;
+    screenFd = fd;
 }
 
-void SignalWatcher::releaseTerminal() { heldFd = -1; }
+void SignalWatcher::releaseTerminal() {
+    heldFd = -1;
+    screenFd = -1;
+}
 
 void SignalWatcher::beginRefresh() {
     // Only ever compared for equality, so it may wrap, but never overflow.

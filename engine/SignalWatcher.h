@@ -11,8 +11,8 @@ class SignalWatcher {
 public:
     // Takes over every signal whose default would end the game with the
     // terminal raw: interrupt, termination, hang-up, quit, the user, alarm,
-    // profiling, power, stack-fault, CPU-limit and real-time signals end it
-    // cleanly; a broken pipe, an exceeded file size and I/O-possible are
+    // profiling, power, stack-fault, CPU-limit and real-time signals (the two
+    // the threads library keeps for itself included) end it cleanly; a broken pipe, an exceeded file size and I/O-possible are
     // ignored; stop and continue leave and repaint the screen; a crash gives
     // the terminal back and dies as it would have. Must run before the
     // screen opens: ncurses installs its own handlers only where the
@@ -29,8 +29,18 @@ public:
     static void noteHangUp();
 
     // Carries out a pending stop (leaving the screen, stopping, repainting
-    // the whole screen on resume) and the repaint a continue asks for.
+    // the whole screen on resume) and the repaint a continue asks for; a
+    // game continued in the background first waits for the foreground.
+    // Does nothing once an ending signal has come.
     static void serviceStop();
+
+    // Whether the game's process group holds the terminal the screen is
+    // on: true too where there is no job control.
+    static bool ownsTerminal();
+    // For a shut-down in the background: the leave string alone, which no
+    // stop for terminal output can hold up. The modes are the foreground
+    // job's by now.
+    static void leaveFromBackground();
 
     // Ends the process with the caught terminating signal, default action,
     // so the parent sees 128 + n; returns when none was caught.
@@ -56,10 +66,8 @@ public:
     static void endRefresh();
 
 private:
-    static void onEnding(int signal);
-    static void onStop(int signal);
-    static void onContinue(int signal);
     static void suspend();
+    static bool awaitForeground();
 };
 
 #endif

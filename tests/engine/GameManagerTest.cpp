@@ -138,10 +138,54 @@ TEST(GameManager, GameOverInMidFrameLetsTheFrameFinishAndStopsBeforeTheNextUpdat
     EXPECT_EQ(3, countMessage(records, "update member 1"));
 }
 
+namespace {
+
+std::vector<int64_t> sleepsAskedFor;
+void noteSleep(int64_t usec) { sleepsAskedFor.push_back(usec); }
+
+// Raises an ending signal from its step handler in frame `raiseAt`.
+class SignalInStep : public Object {
+public:
+    explicit SignalInStep(int raiseAt) : raiseAt(raiseAt) { registerInterest("__step__"); }
+    int eventHandler(Event *event) override {
+        if (event->getType() == "__step__" && ++steps == raiseAt)
+            raise(SIGTERM);
+        return 1;
+    }
+    int raiseAt;
+    int steps = 0;
+};
+
+} // namespace
+
+// The frames before the end are paced; the one in which the game ends, by
+// game over or by a signal, still runs to its end but is not slept after.
+TEST(GameManager, TheFrameThatEndsTheGameIsNotSleptAfter) {
+    for (bool bySignal : {false, true}) {
+        TempWorkDir dir;
+        TestTerminal term(80, 24);
+        GameManager &game = GameManager::getInstance();
+        signal(SIGTERM, SIG_DFL);
+        ASSERT_EQ(0, game.startUp());
+        sleepsAskedFor.clear();
+        game.setFrameSleep(noteSleep);
+        {
+            FrameProbe probe(bySignal ? 1000 : 3);
+            SignalInStep raiser(bySignal ? 3 : 1000);
+            game.run(getFrameTime());
+            EXPECT_EQ(3, probe.steps) << (bySignal ? "by a signal" : "by game over");
+        }
+        EXPECT_EQ(2u, sleepsAskedFor.size()) << (bySignal ? "by a signal" : "by game over");
+        EXPECT_EQ("LogManger ended.", logMessages(dir.readLog()).back());
+        game.resetAll();
+    }
+}
+
 // A window being resized sends a signal with every step of the drag; the
 // speed of play must not rise with them. Each frame lasts at least its
 // budget, so the whole run at least the sum (less the drift the real-time
-// clock that measures the work may show against the monotonic one).
+// clock that measures the work may show against the monotonic one); the
+// last frame, which ends the game, is not slept after.
 TEST(GameManager, SignalsDuringTheSleepDoNotShortenTheFrames) {
     TempWorkDir dir;
     TestTerminal term(80, 24);
@@ -159,7 +203,7 @@ TEST(GameManager, SignalsDuringTheSleepDoNotShortenTheFrames) {
         EXPECT_GT(SignalBarrage::caught(), 0);
     }
     ASSERT_EQ(frames, probe.updates);
-    EXPECT_GE(tsToUsec(end) - tsToUsec(start), frames * frameTime * 1000 * 99 / 100);
+    EXPECT_GE(tsToUsec(end) - tsToUsec(start), (frames - 1) * frameTime * 1000 * 99 / 100);
 }
 
 TEST(GameManager, FrameSleepIsWhatIsLeftOfTheBudgetAndNeverMoreThanOneFrame) {

@@ -12,8 +12,11 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "GraphicsManager.h"
+#include "InputManager.h"
 #include "SignalWatcher.h"
 
 // A shell starts background jobs with SIGINT and SIGQUIT ignored, and the
@@ -60,14 +65,16 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
 
 // The child says so once it has gone on past the signal, so that a signal
 // whose default action ended it at once cannot pass for one ended cleanly.
+// Sent as another process would: 32 and 33, which the threads library keeps
+// for itself, it sends only as a thread's own.
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
-                       SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+                       SIGSTKFLT, SIGXCPU, 32, 33, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(
             {
                 catchableFromStart({number});
                 SignalWatcher::install();
-                raise(number);
+                kill(getpid(), number);
                 fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
                 SignalWatcher::endBySignal();
                 leaveChild(0);
@@ -99,6 +106,87 @@ TEST(SignalWatcherDeathTest, SecondEndingSignalOfAnyKindWaitsForTheShutDownOfThe
             },
             testing::KilledBySignal(pair.first), "shut down after " + std::to_string(pair.first) + "\n")
             << "signal " << pair.first << " then " << pair.second;
+    }
+}
+
+namespace {
+
+void *waitForCancel(void *) {
+    for (;;)
+        pause();
+}
+
+// Set-uid across threads and cancellation: each signals the other thread
+// with one of the two reserved signals and waits for its own handler.
+bool threadsLibraryWorks() {
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, waitForCancel, nullptr) != 0)
+        return false;
+    const bool setxid = setgid(getgid()) == 0 && setuid(getuid()) == 0;
+    void *result = nullptr;
+    const bool cancelled = pthread_cancel(thread) == 0 && pthread_join(thread, &result) == 0;
+    return setxid && cancelled && result == PTHREAD_CANCELED;
+}
+
+} // namespace
+
+// The threads library's own use of the two signals it keeps is never taken
+// for an ending one, whether it began before the watcher was installed or
+// after; sent from outside, they end the game once the watcher is installed
+// again (as each start-up does).
+TEST(SignalWatcherDeathTest, ThreadsLibraryKeepsItsOwnUseOfTheReservedSignals) {
+    for (bool usedBefore : {true, false}) {
+        const int status = runInChild(
+            [&] {
+                if (usedBefore && !threadsLibraryWorks())
+                    return 10;
+                SignalWatcher::install();
+                if (!threadsLibraryWorks())
+                    return 11;
+                if (SignalWatcher::endingSignal() != 0)
+                    return 12;
+                SignalWatcher::install();
+                kill(getpid(), 32);
+                kill(getpid(), 33);
+                return SignalWatcher::endingSignal() == 32 ? 0 : 13;
+            },
+            10);
+        EXPECT_EQ(status, 0) << (usedBefore ? "used before the watcher" : "used after it");
+    }
+}
+
+namespace {
+
+// As a threaded program's posix_spawn leaves the two reserved signals in the
+// programs it starts (make's, for one), through the kernel's own call, which
+// alone takes them.
+void ignoreAsSpawnLeavesIt(int number) {
+    struct {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        unsigned long mask;
+    } ignore = {SIG_IGN, 0, nullptr, 0};
+    syscall(SYS_rt_sigaction, number, &ignore, nullptr, sizeof ignore.mask);
+}
+
+} // namespace
+
+// Nobody ignores the reserved signals by choice: found ignored, they are
+// taken all the same.
+TEST(SignalWatcherDeathTest, ReservedSignalsFoundIgnoredAreTakenAllTheSame) {
+    for (int number : {32, 33}) {
+        EXPECT_EXIT(
+            {
+                ignoreAsSpawnLeavesIt(number);
+                SignalWatcher::install();
+                kill(getpid(), number);
+                fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
+                SignalWatcher::endBySignal();
+                leaveChild(0);
+            },
+            testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
+            << "signal " << number;
     }
 }
 
@@ -309,5 +397,156 @@ TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
         if (!line.shutDownRuns) {
             EXPECT_TRUE(terminal.backInShellModes()) << line.line;
         }
+    }
+}
+
+namespace {
+
+// A mode the screen turns on and a crash must turn off again.
+struct TerminalMode {
+    const char *name;
+    const char *on;
+    const char *off;
+};
+
+// As xterm-256color has them.
+const TerminalMode kScreenModes[] = {
+    {"alternate screen", "\033[?1049h", "\033[?1049l"},
+    {"hidden cursor", "\033[?25l", "\033[?25h"},
+    {"keypad transmit", "\033[?1h\033=", "\033[?1l\033>"},
+    {"mouse reports", "\033[?1006;1000h", "\033[?1006;1000l"},
+};
+
+// The real screen and keyboard opened on the terminal, in the child, and a
+// frame shown: the screen's output is buffered until then, and a crash
+// loses what is still in the buffer.
+bool openScreenOn(const HeldTerminal &terminal) {
+    setenv("TERM", "xterm-256color", 1);
+    GraphicsManager &graphics = GraphicsManager::getInstance();
+    graphics.setTerminal(fdopen(dup(terminal.slave), "w"), fdopen(dup(terminal.slave), "r"));
+    if (graphics.startUp() != 0 || InputManager::getInstance().startUp() != 0)
+        return false;
+    graphics.drawString(Position(1, 1), "play", JUSTIFY_LEFT, 2);
+    return graphics.swapBuffers() == 0;
+}
+
+} // namespace
+
+// What the crash gives back is what the screen took: every mode the start-up
+// turned on is off again after its last turning on, the cursor above all.
+// The child reads what the screen sent before the crash and passes it on: the
+// crash discards what the terminal has not yet delivered.
+TEST(SignalWatcherDeathTest, CrashOfTheRealScreenTurnsOffEveryModeItTurnedOn) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    int shown[2];
+    ASSERT_EQ(pipe(shown), 0);
+    const int status = waitStatusInChild(
+        [&] {
+            close(shown[0]);
+            noCoreFiles();
+            catchableFromStart({SIGSEGV});
+            SignalWatcher::install();
+            if (!openScreenOn(terminal))
+                return 90;
+            // The frame's own text comes last; the terminal hands it over in
+            // its own time.
+            std::string before;
+            for (int tries = 0; before.find("play") == std::string::npos && tries < 500; tries++) {
+                pollfd master = {terminal.master, POLLIN, 0};
+                poll(&master, 1, 10);
+                before += terminal.output();
+            }
+            if (write(shown[1], before.data(), before.size()) != static_cast<ssize_t>(before.size()))
+                return 91;
+            close(shown[1]);
+            raise(SIGSEGV);
+            return 0;
+        },
+        10);
+    close(shown[1]);
+    std::string output;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(shown[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, got);
+    close(shown[0]);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    output += terminal.output();
+    for (const TerminalMode &mode : kScreenModes) {
+        const size_t on = output.rfind(mode.on);
+        ASSERT_NE(on, std::string::npos) << mode.name << " never turned on";
+        EXPECT_NE(output.find(mode.off, on), std::string::npos) << mode.name << " left on by the crash";
+    }
+    EXPECT_TRUE(terminal.backInShellModes());
+}
+
+// Once the screen is shut down the terminal is the shell's: a crash after
+// that writes nothing to it and leaves the modes the shell has set since.
+TEST(SignalWatcherDeathTest, CrashAfterTheShutDownLeavesTheTerminalAlone) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int status = waitStatusInChild(
+        [&] {
+            noCoreFiles();
+            catchableFromStart({SIGSEGV});
+            SignalWatcher::install();
+            if (!openScreenOn(terminal))
+                return 90;
+            InputManager::getInstance().shutDown();
+            GraphicsManager::getInstance().shutDown();
+            termios shell = terminal.shell;
+            shell.c_lflag &= ~ECHO;
+            tcsetattr(terminal.slave, TCSANOW, &shell);
+            if (write(terminal.slave, "<after>", 7) != 7)
+                return 91;
+            raise(SIGSEGV);
+            return 0;
+        },
+        10);
+    ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    const std::string output = terminal.output();
+    const size_t after = output.find("<after>");
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_EQ(output.substr(after), "<after>") << "written by the crash";
+    termios now = {};
+    ASSERT_EQ(tcgetattr(terminal.slave, &now), 0);
+    EXPECT_EQ(now.c_lflag & ECHO, 0u) << "the shell's modes were overwritten";
+}
+
+// A reset forgets a stop and a continue not yet carried out, and puts back
+// what an ending signal changed: the stops for terminal access from the
+// background, as they were at start (ignored stays ignored).
+TEST(SignalWatcherDeathTest, ResetForgetsPendingStopsAndPutsTheBackgroundStopsBack) {
+    for (bool ttouIgnoredAtStart : {false, true}) {
+        const int status = runInChild(
+            [&] {
+                // A group of its own under a parent in the same session is not
+                // orphaned, so a stop there is not discarded but stops.
+                setpgid(0, 0);
+                catchableFromStart({SIGTERM, SIGTSTP, SIGTTIN});
+                signal(SIGTTOU, ttouIgnoredAtStart ? SIG_IGN : SIG_DFL);
+                SignalWatcher::install();
+                raise(SIGTSTP);
+                raise(SIGCONT);
+                raise(SIGTERM);
+                struct sigaction ttou = {};
+                sigaction(SIGTTOU, nullptr, &ttou);
+                if (ttou.sa_handler != SIG_IGN)
+                    return 10;
+                SignalWatcher::reset();
+                // A stop still pending would stop the child here for good.
+                SignalWatcher::serviceStop();
+                struct sigaction ttin = {};
+                sigaction(SIGTTOU, nullptr, &ttou);
+                sigaction(SIGTTIN, nullptr, &ttin);
+                if (ttin.sa_handler != SIG_DFL)
+                    return 11;
+                if (ttou.sa_handler != (ttouIgnoredAtStart ? SIG_IGN : SIG_DFL))
+                    return 12;
+                return SignalWatcher::endingSignal() == 0 ? 0 : 13;
+            },
+            5);
+        EXPECT_EQ(status, 0) << (ttouIgnoredAtStart ? "SIGTTOU ignored at start" : "SIGTTOU at its default");
     }
 }
