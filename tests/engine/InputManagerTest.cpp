@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -78,6 +79,7 @@ protected:
     InputScreen() : term(80, 24) { LogManager::getInstance().startUp(true); }
     void SetUp() override { ASSERT_TRUE(term.startScreen()); }
     void TearDown() override {
+        input.reset();
         GraphicsManager::getInstance().shutDown();
         LogManager::getInstance().shutDown();
     }
@@ -101,6 +103,35 @@ protected:
             waited += clock.split();
         }
         return !listener.received.empty();
+    }
+
+    // Frames (calls of getInput) until key arrives, at most most of them.
+    int framesUntilKey(Listener &listener, int key, int most) {
+        for (int frame = 1; frame <= most; frame++) {
+            input.getInput();
+            if (!listener.received.empty() && listener.received.back().key == key)
+                return frame;
+        }
+        return most + 1;
+    }
+
+    // Calls getInput as frames would until the log holds count records of message.
+    bool framesUntilLogged(const std::string &message, int count) {
+        Clock clock;
+        for (int64_t waited = 0; waited < 2000000; waited += clock.split()) {
+            input.getInput();
+            if (countMessage(logMessages(dir.readLog()), message) >= count)
+                return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    // Waits until the terminal holds bytes typed bytes for the game to read.
+    bool waitPending(int bytes) {
+        for (int i = 0; i < 2000 && term.pendingInput() < bytes; i++)
+            usleep(1000);
+        return term.pendingInput() == bytes;
     }
 
     TempWorkDir dir;
@@ -165,6 +196,58 @@ TEST_F(InputScreen, TwoKeysTypedTogetherArriveInConsecutiveCallsInOrder) {
     EXPECT_EQ(listener.received[1].key, 'b');
     input.getInput();
     EXPECT_EQ(listener.received.size(), 2u);
+}
+
+// Whatever the terminal holds when a frame begins is read in that frame: a
+// kept key typed last, after as much as the line can hold, waits only behind
+// the backlog's few inputs.
+TEST_F(InputScreen, AKeptKeyAtTheEndOfAFullLineActsWithinTwoFrames) {
+    Listener listener;
+    ASSERT_EQ(input.keepKey('q'), 0);
+    // The line discipline holds 4095 bytes at most.
+    term.type(std::string(4094, 'a') + "q");
+    ASSERT_TRUE(waitPending(4095)) << term.pendingInput() << " bytes pending";
+    EXPECT_LE(framesUntilKey(listener, 'q', 20), 3);
+}
+
+// The game reads no clicks, so a click must never hold up the keys around
+// it, and a key right after a click must not cost the click.
+TEST_F(InputScreen, KeysAmidClicksArriveAtOnceAndTheClicksAreStillLogged) {
+    Listener keyboardOnly(false);
+    ASSERT_EQ(input.keepKey('q'), 0);
+    newMessages();
+    const std::string click = "\033[<0;10;6M\033[<0;10;6m";
+    term.type(click + "q");
+    ASSERT_TRUE(waitPending(static_cast<int>(click.size()) + 1));
+    EXPECT_EQ(framesUntilKey(keyboardOnly, 'q', 10), 1) << "q behind a click";
+    ASSERT_TRUE(framesUntilLogged("Left clicked......", 1)) << "the click was lost";
+    EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "MouseX = 9, MouseY = 5, "));
+}
+
+// A report cut off before its end is dropped once the escape delay has
+// passed; the key typed after it counts. The typing comes from a thread, as
+// a terminal's would, so that a reader stuck in the report is seen.
+TEST_F(InputScreen, AReportCutOffBeforeItsEndDoesNotSwallowTheNextKey) {
+    const char *cut[] = {"\033[<", "\033[<0;", "\033[<0;10;10", "\033[M", "\033[M !"};
+    for (const char *report : cut) {
+        input.reset();
+        Listener listener;
+        term.type(report);
+        std::thread typist([this] {
+            usleep(4 * INPUT_ESCAPE_DELAY_MS * 1000);
+            term.type("q");
+            // Unsticks a reader that took the q into the report.
+            usleep(300000);
+            term.type("MMMM");
+        });
+        const bool delivered = pollUntilDelivered(listener);
+        typist.join();
+        ASSERT_TRUE(delivered) << "nothing after " << report + 1;
+        EXPECT_EQ(listener.received[0].type, "__keyboard__") << report + 1;
+        EXPECT_EQ(listener.received[0].key, 'q') << "after " << report + 1;
+        for (int frame = 0; frame < 5; frame++)
+            input.getInput();
+    }
 }
 
 // Keys that come faster than the frames never build a backlog of more than a

@@ -29,6 +29,8 @@ public:
 
     // Sends bytes as if typed at the terminal's keyboard.
     void type(const std::string &bytes) const;
+    // How many typed bytes wait to be read.
+    int pendingInput() const;
     // The terminal's current line discipline settings.
     termios modes() const;
     // Stops or restarts the terminal's output, as flow control would.
