@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "SignalWatcher.h"
+#include "StatusQuery.h"
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
@@ -184,6 +185,8 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
+    // An answer still to come would be echoed once the shell's modes are back.
+    StatusQuery::getInstance().settle(fileno(inputStream));
     // Leaving the screen writes to the line too.
     SignalWatcher::beginRefresh();
     blankForLeaving();
@@ -280,15 +283,23 @@ int GraphicsManager::swapBuffers() {
 }
 
 // The buffer always goes to ncurses' picture of the screen, so a frame the
-// line cannot take yet is not lost: the next refresh sends the combined
-// change. A game that is ending sends nothing more.
+// line or its reader cannot take yet is not lost: the next refresh sends the
+// combined change. A game that is ending sends nothing more.
 int GraphicsManager::refreshScreen() {
     if (wnoutrefresh(buffer) == ERR)
         return ERR;
     SignalWatcher::beginRefresh();
     int result = OK;
-    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged())
+    StatusQuery &reader = StatusQuery::getInstance();
+    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged() && reader.mayFrameGo(fileno(outputStream))) {
+        // A frame that changes nothing sends nothing, and needs no answer.
+        bool changes = is_cleared(curscr) || is_cleared(newscr);
+        for (int y = 0; y < getmaxy(newscr) && !changes; y++)
+            changes = is_linetouched(newscr, y);
         result = doupdate();
+        if (changes)
+            reader.frameSent(fileno(outputStream));
+    }
     SignalWatcher::endRefresh();
     return result;
 }
