@@ -30,7 +30,7 @@ public:
     void reset();
 
     // Clicks known but not yet taken; more are dropped.
-    static const int kMostClicks = 4;
+    static constexpr int kMostClicks = 4;
 
 private:
     struct Press {

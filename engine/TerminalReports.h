@@ -33,9 +33,9 @@ public:
     void reset();
 
     // Longest report kept whole; a longer one is no report.
-    static const int kMostHeld = 24;
+    static constexpr int kMostHeld = 24;
     // Room for what one key can release: the bytes it ends and itself.
-    static const int kMostItems = kMostHeld + 2;
+    static constexpr int kMostItems = kMostHeld + 2;
 
 private:
     enum Match { PARTIAL, DONE, NONE };

@@ -22,6 +22,7 @@
 #include "LogRecords.h"
 #include "Object.h"
 #include "SignalWatcher.h"
+#include "StatusQuery.h"
 #include "TestTerminal.h"
 
 namespace {
@@ -248,6 +249,61 @@ TEST_F(InputScreen, AReportCutOffBeforeItsEndDoesNotSwallowTheNextKey) {
         for (int frame = 0; frame < 5; frame++)
             input.getInput();
     }
+}
+
+// The terminal's answer to a status query is never a key; the keys around
+// it are, and the answer lets the next frame go.
+TEST_F(InputScreen, TheStatusAnswerIsSwallowedAndTheKeysAroundItKept) {
+    Listener listener;
+    StatusQuery::getInstance().reset();
+    StatusQuery::getInstance().mayFrameGo(term.outputFd());
+    ASSERT_EQ(StatusQuery::getInstance().getState(), StatusQuery::PROBING);
+    const std::string typed = "a\033[0nb";
+    term.type(typed);
+    ASSERT_TRUE(waitPending(static_cast<int>(typed.size())));
+    std::vector<int> keys;
+    for (int frame = 0; frame < 4; frame++) {
+        input.getInput();
+        if (!listener.received.empty() && (keys.empty() || keys.size() < listener.received.size()))
+            keys.push_back(listener.received.back().key);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b'}));
+    EXPECT_EQ(StatusQuery::getInstance().getState(), StatusQuery::ANSWERING);
+    StatusQuery::getInstance().reset();
+}
+
+// A shut-down forgets what was half read: a report begun, a click held for
+// a second one, the backlog; the screen started next reads afresh.
+TEST_F(InputScreen, AShutDownLeavesNoHalfReportHeldClickOrQueuedKey) {
+    Listener listener;
+    const std::string typed = "xy\033[<0;5;5M\033[<0;5;5m\033[<0;1";
+    term.type(typed);
+    ASSERT_TRUE(waitPending(static_cast<int>(typed.size())));
+    input.getInput();
+    listener.received.clear();
+    newMessages();
+    input.shutDown();
+    ASSERT_EQ(input.startUp(), 0);
+    term.type(";1M");
+    ASSERT_TRUE(pollUntilDelivered(listener));
+    EXPECT_EQ(listener.received[0].key, ';') << "the report begun before went on";
+    // Past the time in which the click held before would be due.
+    const int64_t until = StatusQuery::nowMs() + 2 * MOUSE_CLICK_INTERVAL_MS;
+    while (StatusQuery::nowMs() < until) {
+        input.getInput();
+        usleep(1000);
+    }
+    EXPECT_TRUE(newMessages().empty()) << "a click from before was delivered";
+}
+
+TEST_F(InputScreen, KeptKeysFillTheirRoomExactly) {
+    for (int key = 0; key < KEPT_KEY_CAPACITY; key++)
+        ASSERT_EQ(input.keepKey('a' + key), 0) << "key " << key;
+    EXPECT_EQ(input.keepKey('a'), 0) << "a key kept already";
+    EXPECT_EQ(input.keepKey('z'), -1) << "one more than the room";
+    EXPECT_EQ(KEPT_KEY_CAPACITY, 8);
+    input.reset();
+    EXPECT_EQ(input.keepKey('z'), 0) << "the reset kept the keys";
 }
 
 // Keys that come faster than the frames never build a backlog of more than a
