@@ -110,20 +110,14 @@ void InputManager::getInput() {
 int InputManager::readPending() {
     const int64_t start = StatusQuery::nowMs();
     int reads = 0;
-    int readsSinceRefill = 0;
     while (reads < INPUT_LINE_HOLDS || StatusQuery::nowMs() - start < INPUT_READ_BUDGET_MS) {
         // Nothing draws on stdscr, but a resize marks it changed, and wgetch
         // would then refresh its blank over the picture on the screen.
         untouchwin(stdscr);
         const int c = wgetch(stdscr);
-        if (c == ERR) {
-            if (!lineRefills(readsSinceRefill))
-                break;
-            readsSinceRefill = 0;
-            continue;
-        }
+        if (c == ERR)
+            break;
         reads++;
-        readsSinceRefill++;
         takeKey(c, start);
     }
     reports.expire(start);
@@ -169,17 +163,6 @@ void InputManager::takeReports(int64_t nowMs) {
         else
             StatusQuery::getInstance().answered();
     }
-}
-
-// A frame that has read a line's worth since it last looked is inside a
-// paste: the line is refilled as soon as it is read, and the rest of the
-// paste, with a key typed after it, can still be read in this frame.
-bool InputManager::lineRefills(int readsSinceRefill) const {
-    FILE *terminal = GraphicsManager::getInstance().getInputStream();
-    if (readsSinceRefill < INPUT_LINE_HOLDS / 2 || terminal == nullptr)
-        return false;
-    pollfd line = {fileno(terminal), POLLIN, 0};
-    return poll(&line, 1, INPUT_REFILL_WAIT_MS) == 1 && (line.revents & POLLIN) != 0;
 }
 
 // A full backlog drops its oldest input that is not a kept key; where every

@@ -24,9 +24,6 @@ const int INPUT_LINE_HOLDS = 4095;
 // Beyond what the line holds, a stream that never pauses is read for this
 // long at most: the frame keeps its time.
 const int INPUT_READ_BUDGET_MS = 10;
-// A paste longer than the line holds comes in as the line is read; after
-// each line's worth the rest is awaited this long.
-const int INPUT_REFILL_WAIT_MS = 5;
 
 class InputManager : public Manager {
 public:
@@ -63,7 +60,6 @@ private:
     int readPending();
     void takeKey(int key, int64_t nowMs);
     void takeReports(int64_t nowMs);
-    bool lineRefills(int readsSinceRefill) const;
     void queueInput(const PendingInput &input);
     bool isKept(const PendingInput &input) const;
     void deliver(const PendingInput &input);
