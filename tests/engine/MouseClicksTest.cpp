@@ -31,6 +31,7 @@ std::string describe(const MouseClicks::Click &click) {
 }
 
 TEST(MouseClicks, PressesAndReleasesBecomeClicksOnTheirTimes) {
+    EXPECT_EQ(MOUSE_CLICK_INTERVAL_MS, 166) << "the clicks the terminal library made before";
     const struct {
         const char *name;
         std::vector<Step> steps;

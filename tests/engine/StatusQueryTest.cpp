@@ -72,6 +72,7 @@ TEST_F(Gate, AfterAFrameNoOtherGoesUntilTheAnswerComes) {
 }
 
 TEST_F(Gate, ATerminalSilentPastTheLimitIsNeverAskedAgain) {
+    EXPECT_EQ(STATUS_ANSWER_LIMIT_MS, 2000) << "held for about two seconds at most";
     const struct {
         const char *name;
         bool answeredOnce;
