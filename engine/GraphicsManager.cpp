@@ -185,8 +185,6 @@ int GraphicsManager::startUp() {
 void GraphicsManager::shutDown() {
     if (!graphicsStarted)
         return;
-    // An answer still to come would be echoed once the shell's modes are back.
-    StatusQuery::getInstance().settle(fileno(inputStream));
     // Leaving the screen writes to the line too.
     SignalWatcher::beginRefresh();
     blankForLeaving();
@@ -412,6 +410,9 @@ void GraphicsManager::releaseShown() {
 int GraphicsManager::blankForLeaving() {
     if (buffer == nullptr)
         return -1;
+    // A status answer still to come would be echoed once the shell's modes
+    // are back, on leaving and on a stop alike.
+    StatusQuery::getInstance().settle(fileno(inputStream));
     // With blanks in its own colours a terminal without back-colour erase is
     // cleared, where ncurses would otherwise write a blank into every cell.
     if (has_colors())
