@@ -62,8 +62,10 @@ bool StatusQuery::ask(int outputFd, int64_t now) {
     return true;
 }
 
+// An answer later than the limit still shows a terminal that answers, only
+// a slow one (a whole repaint on a slow link takes seconds): asked again.
 void StatusQuery::answered() {
-    if (state == PROBING || state == AWAITED)
+    if (state != UNASKED)
         state = ANSWERING;
 }
 

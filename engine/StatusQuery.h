@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// An answer this late is taken for none: the terminal is not asked again.
+// An answer this late is taken for none: frames go again, and the terminal
+// is not asked again unless the answer still comes.
 const int STATUS_ANSWER_LIMIT_MS = 2000;
 // How long the leaving game waits for an answer still on its way, so that
 // it does not land in the shell.

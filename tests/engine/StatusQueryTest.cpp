@@ -71,7 +71,7 @@ TEST_F(Gate, AfterAFrameNoOtherGoesUntilTheAnswerComes) {
     EXPECT_EQ(gate.getState(), StatusQuery::ANSWERING) << "an answer nobody asked for changes nothing";
 }
 
-TEST_F(Gate, ATerminalSilentPastTheLimitIsNeverAskedAgain) {
+TEST_F(Gate, ATerminalSilentPastTheLimitIsAskedAgainOnlyIfItsAnswerStillComes) {
     EXPECT_EQ(STATUS_ANSWER_LIMIT_MS, 2000) << "held for about two seconds at most";
     const struct {
         const char *name;
@@ -87,10 +87,12 @@ TEST_F(Gate, ATerminalSilentPastTheLimitIsNeverAskedAgain) {
         sent();
         EXPECT_TRUE(gate.mayFrameGo(output[1], STATUS_ANSWER_LIMIT_MS + 1)) << c.name;
         EXPECT_EQ(gate.getState(), StatusQuery::GIVEN_UP) << c.name;
-        gate.answered();
         gate.frameSent(output[1], STATUS_ANSWER_LIMIT_MS + 2);
-        EXPECT_TRUE(gate.mayFrameGo(output[1], STATUS_ANSWER_LIMIT_MS + 3)) << c.name;
+        EXPECT_TRUE(gate.mayFrameGo(output[1], 10 * STATUS_ANSWER_LIMIT_MS)) << c.name;
         EXPECT_EQ(sent(), "") << c.name << ": asked again";
+        gate.answered();
+        gate.frameSent(output[1], 10 * STATUS_ANSWER_LIMIT_MS + 1);
+        EXPECT_EQ(sent(), "\033[5n") << c.name << ": a late answer, and not asked again";
     }
 }
 
