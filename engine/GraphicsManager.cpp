@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "SignalWatcher.h"
+#include "StatusQuery.h"
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
@@ -286,15 +287,23 @@ int GraphicsManager::swapBuffers() {
 }
 
 // The buffer always goes to ncurses' picture of the screen, so a frame the
-// line cannot take yet is not lost: the next refresh sends the combined
-// change. A game that is ending sends nothing more.
+// line or its reader cannot take yet is not lost: the next refresh sends the
+// combined change. A game that is ending sends nothing more.
 int GraphicsManager::refreshScreen() {
     if (wnoutrefresh(buffer) == ERR)
         return ERR;
     SignalWatcher::beginRefresh();
     int result = OK;
-    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged())
+    StatusQuery &reader = StatusQuery::getInstance();
+    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged() && reader.mayFrameGo(fileno(outputStream))) {
+        // A frame that changes nothing sends nothing, and needs no answer.
+        bool changes = is_cleared(curscr) || is_cleared(newscr);
+        for (int y = 0; y < getmaxy(newscr) && !changes; y++)
+            changes = is_linetouched(newscr, y);
         result = doupdate();
+        if (changes)
+            reader.frameSent(fileno(outputStream));
+    }
     SignalWatcher::endRefresh();
     return result;
 }
@@ -407,6 +416,9 @@ void GraphicsManager::releaseShown() {
 int GraphicsManager::blankForLeaving() {
     if (buffer == nullptr)
         return -1;
+    // A status answer still to come would be echoed once the shell's modes
+    // are back, on leaving and on a stop alike.
+    StatusQuery::getInstance().settle(fileno(inputStream));
     // With blanks in its own colours a terminal without back-colour erase is
     // cleared, where ncurses would otherwise write a blank into every cell.
     if (has_colors())

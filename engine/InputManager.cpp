@@ -11,9 +11,11 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "SignalWatcher.h"
+#include "StatusQuery.h"
 
 InputManager::InputManager()
-    : inputStarted(false), terminalGone(false), backlog(), backlogCount(0), keptKeys(), keptCount(0) {}
+    : inputStarted(false), terminalGone(false), backlog(), backlogCount(0), keptKeys(), keptCount(0),
+      reports(INPUT_ESCAPE_DELAY_MS), clicks() {}
 
 InputManager &InputManager::getInstance() {
     static InputManager instance;
@@ -42,14 +44,21 @@ int InputManager::startUp() {
     // With keypad translation ncurses waits this long for the rest of an
     // escape sequence even in no-delay mode; the default is a whole second.
     set_escdelay(INPUT_ESCAPE_DELAY_MS);
+    // ncurses reading a mouse report waits on the line for its end, and for
+    // a second click: the reports come through as bytes, read here without
+    // waiting. The terminal still sends them, as the mask asked.
+    mouseinterval(0);
+    keyok(KEY_MOUSE, FALSE);
     inputStarted = true;
     return 0;
 }
 
-// What was queued belongs to the screen that has gone.
+// What was queued, or half read, belongs to the screen that has gone.
 void InputManager::shutDown() {
     inputStarted = false;
     backlogCount = 0;
+    reports.reset();
+    clicks.reset();
 }
 
 void InputManager::reset() {
@@ -99,8 +108,9 @@ void InputManager::getInput() {
 // inputs that will be dropped. The count includes resizes and reports
 // that are no click.
 int InputManager::readPending() {
+    const int64_t start = StatusQuery::nowMs();
     int reads = 0;
-    while (reads < INPUT_READS_PER_FRAME) {
+    while (reads < INPUT_LINE_HOLDS || StatusQuery::nowMs() - start < INPUT_READ_BUDGET_MS) {
         // Nothing draws on stdscr, but a resize marks it changed, and wgetch
         // would then refresh its blank over the picture on the screen.
         untouchwin(stdscr);
@@ -108,22 +118,51 @@ int InputManager::readPending() {
         if (c == ERR)
             break;
         reads++;
-        // A resize is never a key press.
-        if (c == KEY_RESIZE)
-            continue;
-        // A report is read at once: ncurses keeps only a few of them.
-        MEVENT report;
-        if (c == KEY_MOUSE && getmouse(&report) == OK) {
-            for (int i = 0; i < static_cast<int>(sizeof kClicks / sizeof kClicks[0]); i++)
-                if ((report.bstate & kClicks[i].state) != 0) {
-                    queueInput({c, i, report.x, report.y});
-                    break;
-                }
-            continue;
-        }
-        queueInput({c, -1, 0, 0});
+        takeKey(c, start);
     }
+    reports.expire(start);
+    takeReports(start);
+    MouseClicks::Click click;
+    while (clicks.take(start, click))
+        for (int i = 0; i < static_cast<int>(sizeof kClicks / sizeof kClicks[0]); i++)
+            if ((click.state & kClicks[i].state) != 0) {
+                queueInput({KEY_MOUSE, i, click.x, click.y});
+                break;
+            }
     return reads;
+}
+
+void InputManager::takeKey(int c, int64_t nowMs) {
+    // A resize is never a key press.
+    if (c == KEY_RESIZE)
+        return;
+    // A report pushed back whole (ncurses reads none itself) is read at once:
+    // ncurses keeps only a few of them.
+    MEVENT report;
+    if (c == KEY_MOUSE && getmouse(&report) == OK) {
+        for (int i = 0; i < static_cast<int>(sizeof kClicks / sizeof kClicks[0]); i++)
+            if ((report.bstate & kClicks[i].state) != 0) {
+                queueInput({c, i, report.x, report.y});
+                break;
+            }
+        return;
+    }
+    reports.take(c, nowMs);
+    takeReports(nowMs);
+}
+
+void InputManager::takeReports(int64_t nowMs) {
+    TerminalReports::Item item;
+    while (reports.next(item)) {
+        if (item.kind == TerminalReports::KEY)
+            queueInput({item.key, -1, 0, 0});
+        else if (item.kind == TerminalReports::PRESS)
+            clicks.press(item.button, item.x, item.y, nowMs);
+        else if (item.kind == TerminalReports::RELEASE)
+            clicks.release(item.button, nowMs);
+        else
+            StatusQuery::getInstance().answered();
+    }
 }
 
 // A full backlog drops its oldest input that is not a kept key; where every

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Manager.h"
+#include "MouseClicks.h"
+#include "TerminalReports.h"
 
 // Short enough that a lone Escape never stalls a frame noticeably.
 const int INPUT_ESCAPE_DELAY_MS = 25;
@@ -15,8 +17,13 @@ const int INPUT_ESCAPE_DELAY_MS = 25;
 const int INPUT_BACKLOG = 3;
 // Room for the keys that the backlog keeps whatever else is queued.
 const int KEPT_KEY_CAPACITY = 8;
-// A stream that never pauses still leaves the frame its time.
-const int INPUT_READS_PER_FRAME = 1024;
+// The line holds this many typed bytes at most; whatever it holds when a
+// frame begins is read in that frame, so that a key typed after a paste
+// waits only behind the backlog.
+const int INPUT_LINE_HOLDS = 4095;
+// Beyond what the line holds, a stream that never pauses is read for this
+// long at most: the frame keeps its time.
+const int INPUT_READ_BUDGET_MS = 10;
 
 class InputManager : public Manager {
 public:
@@ -51,6 +58,8 @@ private:
     };
 
     int readPending();
+    void takeKey(int key, int64_t nowMs);
+    void takeReports(int64_t nowMs);
     void queueInput(const PendingInput &input);
     bool isKept(const PendingInput &input) const;
     void deliver(const PendingInput &input);
@@ -63,6 +72,8 @@ private:
     int backlogCount;
     int keptKeys[KEPT_KEY_CAPACITY];
     int keptCount;
+    TerminalReports reports;
+    MouseClicks clicks;
 };
 
 #endif

@@ -10,7 +10,7 @@ RELAY=$(readlink -f "$2")
 
 cat >"$E2E_DIR/slow-game" <<SCRIPT
 #!/bin/sh
-exec "$RELAY" "\$RATE" game-pid "$E2E_BIN"
+exec "$RELAY" \$RELAY_MODE "\$RATE" game-pid "$E2E_BIN"
 SCRIPT
 chmod +x "$E2E_DIR/slow-game"
 E2E_BIN=$E2E_DIR/slow-game
@@ -43,6 +43,7 @@ in_write_samples() {
     echo "$n"
 }
 
+e2e_screen_has() { e2e_screen | grep -q -- "$1"; }
 paused() { e2e_screen | grep -q "PAUSED"; }
 resumed() { ! paused; }
 
@@ -95,4 +96,40 @@ for rate in 960 3840; do
     e2e_stop
 done
 
-e2e_pass "on a slow line the game never waits on it, shows a key within a second and quits at once"
+# Behind a slow reader (the relay takes the output at the rate and never
+# stops it, so that the line always looks ready) the game stays about a
+# second behind the keys at most: it asks the terminal for its status after
+# a frame and sends the next only once the answer is in. Unpaced, the how-to
+# page shown and left five times put 18 s between p and play at 960 B/s.
+for rate in 960 3840; do
+    rm -f "$E2E_DIR/game-pid"
+    e2e_start 80 24 RATE=$rate RELAY_MODE=--reader
+    e2e_wait_for "Press P to Play" 20
+    # The how-to page and back, ten times over: unpaced, about ten seconds
+    # of output for the reader to take before play can show.
+    for i in 1 2 3 4 5; do
+        e2e_keys h
+        sleep 0.15
+        e2e_keys x
+        sleep 0.15
+    done
+    e2e_keys p
+    started=$(E2E_TIMEOUT=20 ms_until e2e_screen_has SCORE)
+    ((started <= 4000)) || e2e_fail "behind a reader at $rate B/s, play showed ${started} ms after p"
+    sleep 1
+    e2e_keys p
+    shown=$(E2E_TIMEOUT=8 ms_until paused)
+    ((shown <= 3000)) || e2e_fail "behind a reader at $rate B/s, the pause showed ${shown} ms after p"
+    e2e_keys p
+    back=$(E2E_TIMEOUT=8 ms_until resumed)
+    sleep 2
+    e2e_keys q
+    gone=$(E2E_TIMEOUT=8 ms_until game_gone)
+    ((gone <= 2000)) || e2e_fail "behind a reader at $rate B/s, the game ended ${gone} ms after q"
+    E2E_TIMEOUT=20 e2e_wait_until test -f "$E2E_DIR/exit-status"
+    e2e_expect_exit 0 5
+    echo "behind a reader at $rate B/s: play shown ${started} ms after p, pause shown after ${shown} ms, play again after ${back} ms, q ended the game after ${gone} ms"
+    e2e_stop
+done
+
+e2e_pass "on a slow line the game never waits on it, behind a slow reader it keeps within a second or two of the keys, and it quits at once"

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -21,6 +22,7 @@
 #include "LogRecords.h"
 #include "Object.h"
 #include "SignalWatcher.h"
+#include "StatusQuery.h"
 #include "TestTerminal.h"
 
 namespace {
@@ -78,6 +80,7 @@ protected:
     InputScreen() : term(80, 24) { LogManager::getInstance().startUp(true); }
     void SetUp() override { ASSERT_TRUE(term.startScreen()); }
     void TearDown() override {
+        input.reset();
         GraphicsManager::getInstance().shutDown();
         LogManager::getInstance().shutDown();
     }
@@ -101,6 +104,35 @@ protected:
             waited += clock.split();
         }
         return !listener.received.empty();
+    }
+
+    // Frames (calls of getInput) until key arrives, at most most of them.
+    int framesUntilKey(Listener &listener, int key, int most) {
+        for (int frame = 1; frame <= most; frame++) {
+            input.getInput();
+            if (!listener.received.empty() && listener.received.back().key == key)
+                return frame;
+        }
+        return most + 1;
+    }
+
+    // Calls getInput as frames would until the log holds count records of message.
+    bool framesUntilLogged(const std::string &message, int count) {
+        Clock clock;
+        for (int64_t waited = 0; waited < 2000000; waited += clock.split()) {
+            input.getInput();
+            if (countMessage(logMessages(dir.readLog()), message) >= count)
+                return true;
+            usleep(1000);
+        }
+        return false;
+    }
+
+    // Waits until the terminal holds bytes typed bytes for the game to read.
+    bool waitPending(int bytes) {
+        for (int i = 0; i < 2000 && term.pendingInput() < bytes; i++)
+            usleep(1000);
+        return term.pendingInput() == bytes;
     }
 
     TempWorkDir dir;
@@ -165,6 +197,113 @@ TEST_F(InputScreen, TwoKeysTypedTogetherArriveInConsecutiveCallsInOrder) {
     EXPECT_EQ(listener.received[1].key, 'b');
     input.getInput();
     EXPECT_EQ(listener.received.size(), 2u);
+}
+
+// Whatever the terminal holds when a frame begins is read in that frame: a
+// kept key typed last, after as much as the line can hold, waits only behind
+// the backlog's few inputs.
+TEST_F(InputScreen, AKeptKeyAtTheEndOfAFullLineActsWithinTwoFrames) {
+    Listener listener;
+    ASSERT_EQ(input.keepKey('q'), 0);
+    // The line discipline holds 4095 bytes at most.
+    term.type(std::string(4094, 'a') + "q");
+    ASSERT_TRUE(waitPending(4095)) << term.pendingInput() << " bytes pending";
+    EXPECT_LE(framesUntilKey(listener, 'q', 20), 3);
+}
+
+// The game reads no clicks, so a click must never hold up the keys around
+// it, and a key right after a click must not cost the click.
+TEST_F(InputScreen, KeysAmidClicksArriveAtOnceAndTheClicksAreStillLogged) {
+    Listener keyboardOnly(false);
+    ASSERT_EQ(input.keepKey('q'), 0);
+    newMessages();
+    const std::string click = "\033[<0;10;6M\033[<0;10;6m";
+    term.type(click + "q");
+    ASSERT_TRUE(waitPending(static_cast<int>(click.size()) + 1));
+    EXPECT_EQ(framesUntilKey(keyboardOnly, 'q', 10), 1) << "q behind a click";
+    ASSERT_TRUE(framesUntilLogged("Left clicked......", 1)) << "the click was lost";
+    EXPECT_EQ(1, countMessage(logMessages(dir.readLog()), "MouseX = 9, MouseY = 5, "));
+}
+
+// A report cut off before its end is dropped once the escape delay has
+// passed; the key typed after it counts. The typing comes from a thread, as
+// a terminal's would, so that a reader stuck in the report is seen.
+TEST_F(InputScreen, AReportCutOffBeforeItsEndDoesNotSwallowTheNextKey) {
+    const char *cut[] = {"\033[<", "\033[<0;", "\033[<0;10;10", "\033[M", "\033[M !"};
+    for (const char *report : cut) {
+        input.reset();
+        Listener listener;
+        term.type(report);
+        std::thread typist([this] {
+            usleep(4 * INPUT_ESCAPE_DELAY_MS * 1000);
+            term.type("q");
+            // Unsticks a reader that took the q into the report.
+            usleep(300000);
+            term.type("MMMM");
+        });
+        const bool delivered = pollUntilDelivered(listener);
+        typist.join();
+        ASSERT_TRUE(delivered) << "nothing after " << report + 1;
+        EXPECT_EQ(listener.received[0].type, "__keyboard__") << report + 1;
+        EXPECT_EQ(listener.received[0].key, 'q') << "after " << report + 1;
+        for (int frame = 0; frame < 5; frame++)
+            input.getInput();
+    }
+}
+
+// The terminal's answer to a status query is never a key; the keys around
+// it are, and the answer lets the next frame go.
+TEST_F(InputScreen, TheStatusAnswerIsSwallowedAndTheKeysAroundItKept) {
+    Listener listener;
+    StatusQuery::getInstance().reset();
+    StatusQuery::getInstance().mayFrameGo(term.outputFd());
+    ASSERT_EQ(StatusQuery::getInstance().getState(), StatusQuery::PROBING);
+    const std::string typed = "a\033[0nb";
+    term.type(typed);
+    ASSERT_TRUE(waitPending(static_cast<int>(typed.size())));
+    std::vector<int> keys;
+    for (int frame = 0; frame < 4; frame++) {
+        input.getInput();
+        if (!listener.received.empty() && (keys.empty() || keys.size() < listener.received.size()))
+            keys.push_back(listener.received.back().key);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b'}));
+    EXPECT_EQ(StatusQuery::getInstance().getState(), StatusQuery::ANSWERING);
+    StatusQuery::getInstance().reset();
+}
+
+// A shut-down forgets what was half read: a report begun, a click held for
+// a second one, the backlog; the screen started next reads afresh.
+TEST_F(InputScreen, AShutDownLeavesNoHalfReportHeldClickOrQueuedKey) {
+    Listener listener;
+    const std::string typed = "xy\033[<0;5;5M\033[<0;5;5m\033[<0;1";
+    term.type(typed);
+    ASSERT_TRUE(waitPending(static_cast<int>(typed.size())));
+    input.getInput();
+    listener.received.clear();
+    newMessages();
+    input.shutDown();
+    ASSERT_EQ(input.startUp(), 0);
+    term.type(";1M");
+    ASSERT_TRUE(pollUntilDelivered(listener));
+    EXPECT_EQ(listener.received[0].key, ';') << "the report begun before went on";
+    // Past the time in which the click held before would be due.
+    const int64_t until = StatusQuery::nowMs() + 2 * MOUSE_CLICK_INTERVAL_MS;
+    while (StatusQuery::nowMs() < until) {
+        input.getInput();
+        usleep(1000);
+    }
+    EXPECT_TRUE(newMessages().empty()) << "a click from before was delivered";
+}
+
+TEST_F(InputScreen, KeptKeysFillTheirRoomExactly) {
+    for (int key = 0; key < KEPT_KEY_CAPACITY; key++)
+        ASSERT_EQ(input.keepKey('a' + key), 0) << "key " << key;
+    EXPECT_EQ(input.keepKey('a'), 0) << "a key kept already";
+    EXPECT_EQ(input.keepKey('z'), -1) << "one more than the room";
+    EXPECT_EQ(KEPT_KEY_CAPACITY, 8);
+    input.reset();
+    EXPECT_EQ(input.keepKey('z'), 0) << "the reset kept the keys";
 }
 
 // Keys that come faster than the frames never build a backlog of more than a

@@ -102,6 +102,13 @@ void TestTerminal::type(const std::string &bytes) const {
         ADD_FAILURE() << "could not type " << bytes.size() << " bytes at the terminal";
 }
 
+int TestTerminal::pendingInput() const {
+    int pending = 0;
+    if (ioctl(slave, FIONREAD, &pending) != 0)
+        ADD_FAILURE() << "could not count the terminal's pending input";
+    return pending;
+}
+
 termios TestTerminal::modes() const {
     termios modes = {};
     if (tcgetattr(slave, &modes) != 0)

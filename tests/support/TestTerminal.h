@@ -29,6 +29,10 @@ public:
 
     // Sends bytes as if typed at the terminal's keyboard.
     void type(const std::string &bytes) const;
+    // The descriptor the game writes to.
+    int outputFd() const { return slaveOut != nullptr ? fileno(slaveOut) : -1; }
+    // How many typed bytes wait to be read.
+    int pendingInput() const;
     // The terminal's current line discipline settings.
     termios modes() const;
     // Stops or restarts the terminal's output, as flow control would.

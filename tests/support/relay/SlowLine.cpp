@@ -5,10 +5,16 @@
 // program's output (as flow control would) while they are sent, so the
 // program sees a line that does not take more.
 //
-//   slow_line BYTES_A_SECOND PID_FILE PROGRAM [ARGUMENT...]
+// With --reader it is instead a slow reader on a fast line: it takes the
+// program's output only at the set rate and never stops it, so what the
+// program writes waits in the pseudo-terminal, seconds of it, and the line
+// always looks ready to take more.
+//
+//   slow_line [--reader] BYTES_A_SECOND PID_FILE PROGRAM [ARGUMENT...]
 //
 // The program's process id goes to PID_FILE; the exit status is the
 // program's, 128 + n if a signal ended it.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -63,8 +69,13 @@ pid_t startProgram(int slave, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    const bool reader = argc > 1 && std::string(argv[1]) == "--reader";
+    if (reader) {
+        argc--;
+        argv++;
+    }
     if (argc < 4) {
-        fprintf(stderr, "usage: slow_line BYTES_A_SECOND PID_FILE PROGRAM [ARGUMENT...]\n");
+        fprintf(stderr, "usage: slow_line [--reader] BYTES_A_SECOND PID_FILE PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     const double rate = atof(argv[1]);
@@ -102,24 +113,27 @@ int main(int argc, char **argv) {
     bool ended = false;
     // Once the program has ended, what it sent last still goes out.
     while (!ended || !queue.empty()) {
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {programOpen ? master : -1, POLLIN, 0}};
+        // A slow reader leaves the output where it is until it may send more.
+        const bool reading = programOpen && (!reader || credit >= 1);
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {reading ? master : -1, POLLIN, 0}};
         poll(fds, 2, kTickMs);
+        const long long now = nowNs();
+        credit += rate * (now - last) / 1e9;
+        last = now;
         char chunk[4096];
+        const size_t room = reader ? std::min(sizeof chunk, static_cast<size_t>(credit)) : sizeof chunk;
         if ((fds[0].revents & POLLIN) != 0) {
             const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
             if (got > 0 && write(master, chunk, got) != got)
                 break;
         }
         if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) {
-            const ssize_t got = read(master, chunk, sizeof chunk);
+            const ssize_t got = read(master, chunk, room);
             if (got > 0)
                 queue.append(chunk, got);
             else if (got < 0 && errno != EAGAIN && errno != EINTR)
                 programOpen = false;
         }
-        const long long now = nowNs();
-        credit += rate * (now - last) / 1e9;
-        last = now;
         const size_t sendable = static_cast<size_t>(credit);
         if (sendable > 0 && !queue.empty()) {
             const size_t count = sendable < queue.size() ? sendable : queue.size();
@@ -129,10 +143,12 @@ int main(int argc, char **argv) {
                 credit -= sent;
             }
         }
-        // An idle line does not save up a burst.
-        if (queue.empty() && credit > 1)
+        // An idle line does not save up a burst; a reader that waited for its
+        // credit was not idle.
+        const bool idle = !reader || (reading && (fds[1].revents & POLLIN) == 0);
+        if (idle && queue.empty() && credit > 1)
             credit = 1;
-        const bool full = queue.size() > kTransmitter;
+        const bool full = !reader && queue.size() > kTransmitter;
         if (full != stopped && tcflow(slave, full ? TCOOFF : TCOON) == 0)
             stopped = full;
         if (!ended && waitpid(program, &status, WNOHANG) == program)
