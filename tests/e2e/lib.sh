@@ -16,6 +16,8 @@ E2E_SEED_GIVEN=${E2E_SEED:-}
 E2E_SEED=""
 # The log goes in the working directory, where the tests read it.
 unset QUILLMERE_LOG_DIR
+# Each game draws its own picks unless a test asks for a known game.
+unset QUILLMERE_SEED
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
@@ -209,7 +211,8 @@ e2e_clicks() { e2e_log | grep -ac '^Message: Left clicked'; }
 # start) to the Nth click, counted by the one "update member" record that
 # every frame writes; read once the game has ended and its log is complete.
 e2e_frames_to() {
-    e2e_log | awk -v n="$1" '
+    e2e_log | N=$1 awk '
+        BEGIN { n = ENVIRON["N"] + 0 }
         /update member/ { frame++ }
         /^Message: Wall manager starts/ { p = frame }
         /^Message: Left clicked/ && ++clicks == n { print frame - p; exit }'
