@@ -14,7 +14,10 @@ RIGHT=52
 resting_row() {
     local col=$1 below
     [ "$col" = "$LEFT" ] && below='/' || below='\'
-    { if [ $# -gt 1 ]; then echo "$2"; else e2e_screen; fi; } | awk -v c=$((col + 1)) -v b="$below" '
+    # Through the environment: awk -v reads escapes, and the awks differ
+    # on a lone backslash.
+    { if [ $# -gt 1 ]; then echo "$2"; else e2e_screen; fi; } | C=$((col + 1)) B=$below awk '
+        BEGIN { c = ENVIRON["C"]; b = ENVIRON["B"] }
         { row[NR - 1] = substr($0, c, 1) }
         END { for (y = 0; y + 1 < NR; y++) if (row[y] == "O" && row[y + 1] == b) { print y; exit } }'
 }
