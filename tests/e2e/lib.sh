@@ -218,6 +218,45 @@ e2e_frames_to() {
         /^Message: Left clicked/ && ++clicks == n { print frame - p; exit }'
 }
 
+# Keys at known frames. A paused game reads one input a frame and acts only
+# on p and q, so "p KEY p" sent to it resumes it, hands it KEY in the next
+# frame and pauses it again in the one after: two frames of play, whatever
+# the machine's speed. Three inputs, as many as the game's backlog keeps.
+
+# e2e_wait_paused [BEFORE]: poll until the game holds a paused picture (the
+# pause line, and the same screen on two looks a tenth of a second apart)
+# other than BEFORE; sets E2E_HELD to it.
+e2e_wait_paused() {
+    local before=${1-} deadline=$((SECONDS + ${E2E_TIMEOUT:-20})) screen
+    while ((SECONDS < deadline)); do
+        screen=$(e2e_screen)
+        if [[ $screen == *PAUSED* ]] && [ "$screen" != "$before" ]; then
+            sleep 0.1
+            if [ "$(e2e_screen)" = "$screen" ]; then
+                E2E_HELD=$screen
+                return 0
+            fi
+        fi
+        sleep 0.05
+    done
+    e2e_fail "the game did not pause with a new picture within ${E2E_TIMEOUT:-20}s"
+}
+
+# e2e_pause: pause the game in play and wait for its held picture.
+e2e_pause() {
+    e2e_keys p
+    e2e_wait_paused
+}
+
+# e2e_step [KEY]: two frames from a pause, KEY (else one nothing acts on) in
+# the second; waits for the picture to change, so use it where something
+# moves every two frames.
+e2e_step() {
+    local before=$E2E_HELD
+    e2e_keys p "${1:-a}" p
+    e2e_wait_paused "$before"
+}
+
 # e2e_stop: end the session and clear the run's files, so that one script
 # can start the game more than once.
 e2e_stop() {
