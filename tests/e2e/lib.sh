@@ -257,6 +257,22 @@ e2e_step() {
     e2e_wait_paused "$before"
 }
 
+# e2e_keys_until KEY COMMAND...: KEY every fifth of a second until COMMAND
+# holds, for a key the character takes only while it rests on a wall: sent
+# from before it lands, one of them finds it there however late the test
+# looks. 40 s at most; fails if the game ends first.
+e2e_keys_until() {
+    local key=$1 deadline=$((SECONDS + 40))
+    shift
+    while ((SECONDS < deadline)); do
+        "$@" && return 0
+        [ -f "$E2E_DIR/exit-status" ] && e2e_fail "the game ended before '$*' with $key sent"
+        e2e_keys "$key"
+        sleep 0.2
+    done
+    e2e_fail "'$*' not met within 40s of $key sent"
+}
+
 # e2e_stop: end the session and clear the run's files, so that one script
 # can start the game more than once.
 e2e_stop() {
