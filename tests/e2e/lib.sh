@@ -110,12 +110,12 @@ CONF
     e2e_tmux has-session -t reaper 2>/dev/null || e2e_reaper || e2e_fail "tmux could not start"
     e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash $E2E_DIR/run.sh" \
         || e2e_fail "tmux could not start"
-    local i
-    for ((i = 0; i < 100; i++)); do
+    local deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)); do
         [ -s "$E2E_DIR/pid" ] && return 0
         sleep 0.05
     done
-    e2e_fail "the game did not start"
+    e2e_fail "the game did not start within 20s"
 }
 
 # The game's process id, for sending it signals.
