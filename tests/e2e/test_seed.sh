@@ -18,7 +18,7 @@ play() {
     [ "$E2E_EXIT" = 0 ] || e2e_fail "seed $1: exit status $E2E_EXIT"
     e2e_log | grep -aq "^Message: Random picks from seed $(printf %010u "$1")LOG_TIME:" \
         || e2e_fail "seed $1: the log does not name the seed"
-    e2e_log | sed -n '/^Message: Wall manager starts/,$p' | sed 's/LOG_TIME:[0-9:]*\r$//' >"$E2E_DIR/$2"
+    e2e_log | tr -d '\r' | sed -n '/^Message: Wall manager starts/,$p' | sed 's/LOG_TIME:[0-9:]*$//' >"$E2E_DIR/$2"
     e2e_stop
 }
 
