@@ -7,11 +7,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 play: build
 	./$(BUILD)/quillmere
 
+# Every test but the minute-long soak, which CI runs apart (ctest -L soak).
 test:
 	@scripts/install-deps --test
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
 
 build: deps
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF

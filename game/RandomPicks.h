@@ -4,6 +4,14 @@
 #ifndef QUILLMERE_RANDOMPICKS_H
 #define QUILLMERE_RANDOMPICKS_H
 
+#include <string>
+
+enum SeedReading {
+    SEED_UNSET = 0,
+    SEED_GIVEN = 1,
+    SEED_REFUSED = 2,
+};
+
 class RandomPicks {
 public:
     using Source = long (*)();
@@ -14,6 +22,13 @@ public:
     static long next();
     // random() again for nullptr.
     static void setSource(Source source);
+
+    // A seed as a player writes it, in QUILLMERE_SEED: unset or empty asks
+    // for none; otherwise only decimal digits, up to the largest seed. On
+    // SEED_REFUSED, why says what was wrong.
+    static int readSeed(const char *text, unsigned &seed, std::string &why);
+    // The same seed gives the same picks, in every run.
+    static void seedWith(unsigned seed);
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include "GameStart.h"
 #include "LogManager.h"
 #include "Points.h"
+#include "RandomPicks.h"
 #include "SignalWatcher.h"
 
 // Once the terminal is back, where the line stays readable; only after play,
@@ -67,7 +68,11 @@ static const char kUsage[] =
     "\n"
     "Writes quillmere.log in the working directory, or in $QUILLMERE_LOG_DIR, and\n"
     "keeps the best score in $XDG_STATE_HOME/quillmere/best-score\n"
-    "(~/.local/state/quillmere/best-score).\n";
+    "(~/.local/state/quillmere/best-score).\n"
+    "\n"
+    "QUILLMERE_SEED=N, a number from 0 to 4294967295, gives every game the same\n"
+    "wall colours, enemies and power-ups, to practise one game; the same keys at\n"
+    "the same moments then play it the same way. The log names each game's seed.\n";
 
 static const char kVersion[] =
     "quillmere " QUILLMERE_VERSION "\n"
@@ -107,6 +112,15 @@ int main(int argc, char **argv) {
     const int answered = answerOptions(argc, argv);
     if (answered >= 0)
         return answered;
+    // A seed that is not one is said before the terminal is taken: a player
+    // who asked for a known game must not get another one unawares.
+    unsigned seed = 0;
+    std::string why;
+    const int seeded = RandomPicks::readSeed(getenv("QUILLMERE_SEED"), seed, why);
+    if (seeded == SEED_REFUSED) {
+        fprintf(stderr, "quillmere: cannot start: %s\n", why.c_str());
+        return 1;
+    }
     LogManager &log = LogManager::getInstance();
     GameManager &game = GameManager::getInstance();
     // Every failed start is said in one line, once the terminal is given back.
@@ -117,9 +131,13 @@ int main(int argc, char **argv) {
             fprintf(stderr, "quillmere: cannot start: %s\n", game.getStartFailure().c_str());
         return 1;
     }
-    // Every game draws its own wall colours, spawns and power-ups.
-    srandom(static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16));
-    std::string why;
+    // Every game draws its own wall colours, spawns and power-ups, unless a
+    // seed asks for a known one; the log keeps the seed, so that a game can
+    // be played again. Ten digits, so that every log is as long.
+    if (seeded != SEED_GIVEN)
+        seed = static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 16);
+    RandomPicks::seedWith(seed);
+    log.writeLog("Random picks from seed %010u", seed);
     if (GameStart::open(why) != 0) {
         fprintf(stderr, "quillmere: cannot start: %s\n", why.c_str());
         return 1;

@@ -16,6 +16,8 @@ E2E_SEED_GIVEN=${E2E_SEED:-}
 E2E_SEED=""
 # The log goes in the working directory, where the tests read it.
 unset QUILLMERE_LOG_DIR
+# Each game draws its own picks unless a test asks for a known game.
+unset QUILLMERE_SEED
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
@@ -108,12 +110,12 @@ CONF
     e2e_tmux has-session -t reaper 2>/dev/null || e2e_reaper || e2e_fail "tmux could not start"
     e2e_tmux new-session -d -s e2e -x "$cols" -y "$rows" "bash $E2E_DIR/run.sh" \
         || e2e_fail "tmux could not start"
-    local i
-    for ((i = 0; i < 100; i++)); do
+    local deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)); do
         [ -s "$E2E_DIR/pid" ] && return 0
         sleep 0.05
     done
-    e2e_fail "the game did not start"
+    e2e_fail "the game did not start within 20s"
 }
 
 # The game's process id, for sending it signals.
@@ -209,10 +211,66 @@ e2e_clicks() { e2e_log | grep -ac '^Message: Left clicked'; }
 # start) to the Nth click, counted by the one "update member" record that
 # every frame writes; read once the game has ended and its log is complete.
 e2e_frames_to() {
-    e2e_log | awk -v n="$1" '
+    e2e_log | N=$1 awk '
+        BEGIN { n = ENVIRON["N"] + 0 }
         /update member/ { frame++ }
         /^Message: Wall manager starts/ { p = frame }
         /^Message: Left clicked/ && ++clicks == n { print frame - p; exit }'
+}
+
+# Keys at known frames. A paused game reads one input a frame and acts only
+# on p and q, so "p KEY p" sent to it resumes it, hands it KEY in the next
+# frame and pauses it again in the one after: two frames of play, whatever
+# the machine's speed. Three inputs, as many as the game's backlog keeps.
+
+# e2e_wait_paused [BEFORE]: poll until the game holds a paused picture (the
+# pause line, and the same screen on two looks a tenth of a second apart)
+# other than BEFORE; sets E2E_HELD to it.
+e2e_wait_paused() {
+    local before=${1-} deadline=$((SECONDS + ${E2E_TIMEOUT:-20})) screen
+    while ((SECONDS < deadline)); do
+        screen=$(e2e_screen)
+        if [[ $screen == *PAUSED* ]] && [ "$screen" != "$before" ]; then
+            sleep 0.1
+            if [ "$(e2e_screen)" = "$screen" ]; then
+                E2E_HELD=$screen
+                return 0
+            fi
+        fi
+        sleep 0.05
+    done
+    e2e_fail "the game did not pause with a new picture within ${E2E_TIMEOUT:-20}s"
+}
+
+# e2e_pause: pause the game in play and wait for its held picture.
+e2e_pause() {
+    e2e_keys p
+    e2e_wait_paused
+}
+
+# e2e_step [KEY]: two frames from a pause, KEY (else one nothing acts on) in
+# the second; waits for the picture to change, so use it where something
+# moves every two frames.
+e2e_step() {
+    local before=$E2E_HELD
+    e2e_keys p "${1:-a}" p
+    e2e_wait_paused "$before"
+}
+
+# e2e_keys_until KEY COMMAND...: KEY every fifth of a second until COMMAND
+# holds, for a key the character takes only while it rests on a wall: sent
+# from before it lands, one of them finds it there however late the test
+# looks. 40 s at most; fails if the game ends first.
+e2e_keys_until() {
+    local key=$1 deadline=$((SECONDS + 40))
+    shift
+    while ((SECONDS < deadline)); do
+        "$@" && return 0
+        [ -f "$E2E_DIR/exit-status" ] && e2e_fail "the game ended before '$*' with $key sent"
+        e2e_keys "$key"
+        sleep 0.2
+    done
+    e2e_fail "'$*' not met within 40s of $key sent"
 }
 
 # e2e_stop: end the session and clear the run's files, so that one script

@@ -11,14 +11,21 @@ BEST_FILE=$XDG_STATE_HOME/quillmere/best-score
 score() { e2e_row 10 | sed -nE 's/.*\|[[:space:]]+([0-9]+)[[:space:]]+\|.*/\1/p'; }
 score_at_least() { local s; s=$(score); [ -n "$s" ] && ((s >= $1)); }
 
-# play_until SCORE: from the title, play until the score reaches SCORE, then q.
+# play_until SCORE: from the title, play until the score reaches SCORE, then
+# q. For 0, p and q and a pause between them go in at once: the game starts,
+# pauses in its first frame and quits from the pause, with a score of 0
+# however slow the machine.
 play_until() {
     e2e_wait_for 'Press P to Play' 15
-    e2e_keys p
-    e2e_wait_for 'SCORE' 15
-    E2E_TIMEOUT=40 e2e_wait_until score_at_least "$1"
-    e2e_keys q
-    e2e_expect_exit 0 10
+    if [ "$1" = 0 ]; then
+        e2e_keys p p q
+    else
+        e2e_keys p
+        e2e_wait_for 'SCORE' 15
+        E2E_TIMEOUT=40 e2e_wait_until score_at_least "$1"
+        e2e_keys q
+    fi
+    e2e_expect_exit 0 15
 }
 
 # The one exit line on the screen the game left: "Final score: N. ..."

@@ -3,12 +3,13 @@
 # that row must hold the exit line and nothing of the game beside it.
 source "$(dirname "$0")/lib.sh" "$1"
 
+walls_at_bottom() { [ "$(e2e_char 26 23)" = "@" ]; }
+
 for term in vt100 vt220; do
     e2e_start 80 24 TERM=$term
     e2e_wait_for "Press P to Play" 15
     e2e_keys p
-    # Walls down to the bottom row by then.
-    e2e_wait_for "Get ready: 8" 15
+    E2E_TIMEOUT=20 e2e_wait_until walls_at_bottom
     e2e_keys q
     e2e_expect_exit 0
     line=$(e2e_screen | grep -a 'Final score' | sed 's/ *$//')

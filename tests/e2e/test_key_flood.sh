@@ -39,8 +39,9 @@ flood() {
 running() { [ ! -f "$E2E_DIR/exit-status" ]; }
 playing() { e2e_screen | grep -q SCORE; }
 
-# 1. Title, play and game over under a flood that never holds a "q".
-e2e_start 80 24
+# 1. Title, play and game over under a flood that never holds a "q"; the
+#    game's picks follow the same seed as the keys, so E2E_SEED replays both.
+e2e_start 80 24 QUILLMERE_SEED="$E2E_SEED"
 e2e_wait_for "Press P to Play" 15
 title=$(e2e_screen)
 for burst in 1 2 3; do
@@ -51,10 +52,15 @@ done
 # Whatever of the flood is left queued, the p after it starts the game.
 e2e_keys p
 E2E_TIMEOUT=60 e2e_wait_until playing
-deadline=$((SECONDS + 10))
-while running && ((SECONDS < deadline)); do
+# Through the countdown and a second of the character, then no more: more
+# of its leaps could carry it so far above the screen that it slid down for
+# minutes, however late the test saw the countdown end.
+countdown_on() { e2e_screen | grep -q 'Get ready'; }
+deadline=$((SECONDS + 30)) last=""
+while running && ((SECONDS < deadline)) && { [ -z "$last" ] || ((SECONDS < last)); }; do
     flood 60 "70 71 50 51 68 3f"
     sleep 0.3
+    [ -z "$last" ] && ! countdown_on && last=$((SECONDS + 1))
 done
 # The floods left in the queue reach the player and then the game-over screen.
 e2e_wait_exit 150

@@ -17,8 +17,6 @@ no_colour_on_screen() {
     grep -qF $'\e[1m' <<<"$ansi" || e2e_fail "$1: nothing is bold"
 }
 
-resting_left() { e2e_screen | cut -c 28 | grep -q 'O'; }
-
 e2e_start 80 24 NO_COLOR=1
 e2e_wait_for 'Press P to Play' 15
 no_colour_on_screen "the title"
@@ -30,9 +28,8 @@ e2e_wait_for 'Press P to Play' 10
 e2e_keys p
 e2e_wait_for 'Get ready: [0-9]+' 10
 no_colour_on_screen "the countdown"
-E2E_TIMEOUT=15 e2e_wait_until resting_left
-e2e_keys x
-e2e_wait_for 'SHIELD [0-9]+' 5
+shield_shown() { e2e_screen | grep -qE 'SHIELD [0-9]+'; }
+e2e_keys_until x shield_shown
 no_colour_on_screen "the shield on the power line"
 e2e_wait_for 'Final score: [0-9]+' 40
 no_colour_on_screen "the final line"

@@ -49,7 +49,7 @@ help=$out
 [ "$(head -n 1 <<<"$help")" = "Usage: quillmere [-h | --help | -V | --version]" ] \
     || e2e_fail "--help: no usage line: $help"
 for key in "p play" "q quit" "h or ? how to play" "cursor left, right" "z x c v" "pause and resume" \
-    "steep drop" "only" "arrives ten seconds after p" "-h, --help" "-V, --version"; do
+    "steep drop" "only" "arrives ten seconds after p" "-h, --help" "-V, --version" "QUILLMERE_SEED=N"; do
     grep -qF -- "$key" <<<"$help" || e2e_fail "--help does not name '$key'"
 done
 # Promises play does not keep.

@@ -26,15 +26,15 @@ expect_one_clean_shutdown() {
     grep -qw -- 'icanon' "$E2E_DIR/stty-after" || e2e_fail "$1: the terminal was left without line mode"
 }
 
-# "q" while no character exists yet.
+# "q" while no character exists yet: sent with the "p" that starts, it is
+# read in the game's first frame, however slow the machine.
 e2e_start 80 24
 e2e_wait_for 'Press P to Play' 15
-e2e_keys p
-e2e_wait_for 'SCORE' 15
-e2e_keys q
+e2e_keys p q
 e2e_expect_exit 0 10
 frames=$(e2e_log | grep -c '^Message: update member ')
 ((frames < 300)) || e2e_fail "q came after $frames frames, when the character was already there"
+e2e_log | grep -q '^Message: Wall manager starts' || e2e_fail "the p before q did not start a game"
 expect_one_clean_shutdown "q before the character"
 e2e_pass "q before the character arrives ends the game after $frames frames, with one shut-down"
 e2e_stop
@@ -66,15 +66,22 @@ E2E_TIMEOUT=20 e2e_wait_until steady_as_before
 stood=$(score)
 e2e_keys p
 e2e_wait_until pause_gone
-# The score goes on from where it stood; had it counted on behind the pause
-# of four seconds and more, it would be well ahead.
-resumed=$(score)
-((resumed >= stood && resumed < stood + 3)) || e2e_fail "paused at $stood, resumed at $resumed"
 E2E_TIMEOUT=30 e2e_wait_until score_at_least $((stood + 2))
 e2e_keys p
 e2e_wait_until paused_shown
+again=$(score)
 e2e_keys q
 e2e_expect_exit 0 10
+# The score goes on from where it stood: by the second pause it has earned
+# no more than the frames played since the resume give, a point every 30.
+# Had it counted on behind the pause of four seconds and more, it would be
+# four points ahead.
+played=$(e2e_log | awk '
+    /^Message: Game resumed/ { on = 1 }
+    on && /^Message: update member/ { frames++ }
+    on && /^Message: Game paused/ { print frames + 0; exit }')
+[ -n "$played" ] || e2e_fail "no resume and second pause in the log"
+(((again - stood) * 30 <= played + 30)) || e2e_fail "paused at $stood, paused again at $again after $played frames of play"
 [ "$(records 'Game paused')" = 2 ] || e2e_fail "two pauses, $(records 'Game paused') pause records"
 [ "$(records 'Game resumed')" = 1 ] || e2e_fail "one resume, $(records 'Game resumed') resume records"
 expect_one_clean_shutdown "q while paused"

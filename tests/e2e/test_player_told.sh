@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 # The walls share these rows, in columns 26 and 53.
 countdown() { e2e_row 12 | sed -nE 's/.*@ *Get ready: ([0-9]+) *@.*/\1/p'; }
 super_left() { e2e_row 11 | sed -nE 's/.*@ +SUPER ([0-9]+) *$/\1/p'; }
-resting_left() { e2e_screen | cut -c 28 | grep -q 'O'; }
 log_has_clicks() { (($(e2e_clicks) >= $1)); }
 value_at_most() { local v; v=$($1); [ -n "$v" ] && ((v <= $2)); }
 
@@ -35,9 +34,7 @@ E2E_TIMEOUT=15 e2e_wait_until value_at_most countdown 5
 at_click countdown
 # Resting on the left wall, "c" starts a super phase that hovers for ten
 # seconds: time enough to read it.
-E2E_TIMEOUT=15 e2e_wait_until resting_left
-e2e_keys c
-E2E_TIMEOUT=5 e2e_wait_until value_at_most super_left 10
+e2e_keys_until c value_at_most super_left 10
 E2E_TIMEOUT=15 e2e_wait_until value_at_most super_left 7
 at_click super_left
 e2e_wait_for 'Final score: [0-9]+   New best!' 40

@@ -10,6 +10,11 @@ after_exit() { e2e_screen | sed 's/ *$//' | grep -v '^$'; }
 
 title_records() { e2e_log | grep -ac '^Message: GAMESTART HAS BEEN CREATED'; }
 
+# The seconds the countdown shows, or nothing once the character has come.
+countdown() { e2e_screen | sed -nE 's/.*Get ready: ([0-9]+).*/\1/p'; }
+counted_on() { local now; now=$(countdown); [ -z "$now" ] || ((now < $1)); }
+walls_at_bottom() { [ "$(e2e_char 26 23)" = "@" ]; }
+
 # 1. The title and its page: the page drawn after one resize survives another,
 #    and only "h" and "q" reach the title.
 e2e_start 80 24
@@ -29,10 +34,12 @@ e2e_stop
 e2e_start 80 24
 e2e_wait_for "Press P to Play" 15
 e2e_keys p
-e2e_wait_for "Get ready: 9" 15
+e2e_wait_for "Get ready: [0-9]" 15
+seen=$(countdown)
 e2e_tmux resize-window -t e2e -x 100 -y 30
-# Frames drawn at the new size.
-e2e_wait_for "Get ready: 8" 10
+# Frames drawn at the new size: the countdown has gone on, or the character
+# has come.
+E2E_TIMEOUT=20 e2e_wait_until counted_on "$seen"
 e2e_keys q
 e2e_expect_exit 0
 left=$(after_exit)
@@ -46,11 +53,9 @@ e2e_stop
 e2e_start 80 24
 e2e_wait_for "Press P to Play" 15
 e2e_keys p
-# By then the walls reach the bottom row.
-e2e_wait_for "Get ready: 8" 15
-e2e_keys p
-e2e_wait_for "PAUSED" 5
-paused=$(e2e_screen)
+E2E_TIMEOUT=20 e2e_wait_until walls_at_bottom
+e2e_pause
+paused=$E2E_HELD
 grep -q '@' <<<"$paused" || e2e_fail "no walls in the paused picture"
 # shows COLS ROWS: the screen is the paused picture cut to that size, blank beyond it.
 shows() {
@@ -64,7 +69,7 @@ for size in 60x20 80x24 100x30 80x24; do
     e2e_tmux resize-window -t e2e -x "$cols" -y "$rows"
     ((rows > 24)) && rows=24
     ((cols > 80)) && cols=80
-    E2E_TIMEOUT=5 e2e_wait_until shows "$cols" "$rows"
+    E2E_TIMEOUT=20 e2e_wait_until shows "$cols" "$rows"
 done
 e2e_keys q
 e2e_expect_exit 0
