@@ -198,9 +198,8 @@ e2e_expect_exit() {
 e2e_pass() { echo "PASS: $*"; }
 
 # e2e_click: a left click on the game's terminal, which the log records
-# ("Left clicked......") in the frame that reads it: a mark in the log's count
-# of frames. A key sent right after a click makes ncurses drop the click, so
-# leave a few frames before the next key.
+# ("Left clicked......") once the click interval has passed with no second
+# click: a mark in the log's count of frames, some frames after it was read.
 e2e_click() { e2e_keys -H 1b 5b 4d 20 21 21 1b 5b 4d 23 21 21; }
 
 # e2e_clicks: how many clicks the log holds so far. The log is written in
