@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure sanitize fuzz soak bench coverage mutate install uninstall deb man-check fresh-check clean
+.PHONY: play test build deps configure sanitize fuzz soak bench coverage mutate install uninstall deb man-check metadata-check release-check fresh-check clean
 
 play: build
 	./$(BUILD)/quillmere
@@ -110,8 +110,9 @@ uninstall: build
 
 # A Debian package in build-deb/: the game in /usr/games, linked against the
 # system's C++ library, dependencies found by dpkg-shlibdeps; the same bytes
-# from any checkout at any time (the time stamps are debian/changelog's date
-# unless SOURCE_DATE_EPOCH is set). The source package: dpkg-buildpackage.
+# from any checkout at any time (the time stamps are the checked-out commit's
+# unless SOURCE_DATE_EPOCH is set). Its version is the project's with
+# +local1, never a distribution's. The source package: dpkg-buildpackage.
 DEB_BUILD ?= build-deb
 
 deb:
@@ -126,6 +127,17 @@ man-check: build
 	@scripts/install-deps --man
 	@out=$$( { groff -ww -man -z $(BUILD)/quillmere.6; LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l $(BUILD)/quillmere.6 >/dev/null; } 2>&1 ); \
 		if [ -n "$$out" ]; then echo "$$out"; exit 1; fi; echo "man-check: $(BUILD)/quillmere.6 is clean"
+
+# The desktop entry and the AppStream metainfo, as software centres read them.
+metadata-check: build
+	@scripts/install-deps --metadata
+	desktop-file-validate data/quillmere.desktop
+	appstreamcli validate --pedantic --no-net $(BUILD)/invalid.quillmere.quillmere.metainfo.xml
+
+# Before a release: debian/ agrees with the version and the package CMake gives.
+release-check:
+	@scripts/install-deps --deb
+	scripts/release-check
 
 # As root: the README's steps on a freshly built minimal Debian system.
 fresh-check:

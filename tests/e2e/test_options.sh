@@ -42,7 +42,7 @@ for option in --version -V --vers; do
     [ "$(head -n 2 <<<"$out")" = "$expected_version" ] || e2e_fail "$option printed '$out'"
     sed -n 3p <<<"$out" | grep -q '^License: MIT (Expat) ' || e2e_fail "$option: no licence line: '$out'"
 done
-grep -qx 'License: Expat' "$SOURCE_DIR/debian/copyright" || e2e_fail "the package's licence is no longer Expat"
+grep -qx 'License: Expat' "$SOURCE_DIR/packaging/copyright.in" || e2e_fail "the package's licence is no longer Expat"
 
 answer --help
 help=$out
