@@ -73,6 +73,11 @@ for ((kib = 4096; kib <= 65536 && !started; kib += 2048)); do
         started=1
         continue
     fi
+    # Linked against the system's shared C++ runtime, the game may find no
+    # room before its own code runs: the loader's refusal is no start of ours.
+    if [ "$status" = 127 ] && ((entered == 0)) && [[ "$said" == *"error while loading shared libraries"* ]]; then
+        continue
+    fi
     [ "$status" = 1 ] || e2e_fail "ulimit -v $kib: exit status $status, expected 1 (stderr: '$said')"
     [ "$(wc -l <<<"$said")" = 1 ] && [[ "$said" == "quillmere: "* ]] \
         || e2e_fail "ulimit -v $kib: a failed start said '$said', not one line"
