@@ -113,9 +113,19 @@ void FrontScreen::sendChanges(TerminalWriter &writer, WINDOW *mirror) {
             approach(writer, change);
             writer.put(static_cast<char>(change.cell & A_CHARTEXT));
             cells[static_cast<size_t>(change.row) * width + change.column] = change.cell;
-            mvwaddchnstr(mirror, change.row, change.column, &change.cell, 1);
             change.look = kSent;
         }
+    // The changes lie in row order: each run of neighbours in one call.
+    for (int first = 0; first < changeCount;) {
+        int end = first + 1;
+        while (end < changeCount && changes[end].row == changes[first].row &&
+               changes[end].column == changes[end - 1].column + 1)
+            end++;
+        const Change &start = changes[first];
+        mvwaddchnstr(mirror, start.row, start.column, &cells[static_cast<size_t>(start.row) * width + start.column],
+                     end - first);
+        first = end;
+    }
     wmove(mirror, mirrorY, mirrorX);
     changeCount = 0;
 }

@@ -316,19 +316,22 @@ bool GraphicsManager::isOneCell(char ch) { return ch >= ' ' && ch <= '~'; }
 
 // The buffer must be blank after the swap, so that a frame shows only what
 // it drew. A frame the line cannot take yet is not lost: the next one sends
-// the combined change. A game that is ending sends nothing more.
+// the combined change. A game that is ending sends nothing more, and a frame
+// that changes no cell asks the line nothing.
 int GraphicsManager::swapBuffers() {
     // The refresh does a pending repaint and forgets that it was pending.
     if (is_cleared(curscr) || is_cleared(buffer) || is_cleared(newscr))
         drawnCells.invalidate(DrawnCells::REPAINT_PENDING);
     SignalWatcher::beginRefresh();
-    const bool send = SignalWatcher::endingSignal() == 0 && !lineBacklogged();
-    int refreshResult = 0;
     if (cellChanges)
         takeResize();
+    const bool changesOnly = cellChanges && !repaintPending() && findChanges();
+    const bool unchanged = changesOnly && front.getChangeCount() == 0;
+    const bool send = !unchanged && SignalWatcher::endingSignal() == 0 && !lineBacklogged();
+    int refreshResult = 0;
     if (!cellChanges)
         refreshResult = refreshScreen(send);
-    else if (repaintPending())
+    else if (!changesOnly)
         refreshResult = repaintWhole(send);
     else
         refreshResult = sendChanges(send);
@@ -387,7 +390,8 @@ int GraphicsManager::repaintWhole(bool send) {
 
 // Only the cells drawn in this frame or in those since the last one sent
 // can differ from the picture, unless the record of them cannot be trusted.
-int GraphicsManager::sendChanges(bool send) {
+// False where a cell cannot be sent so: ncurses paints the frame.
+bool GraphicsManager::findChanges() {
     const int height = getmaxy(buffer);
     const int width = getmaxx(buffer);
     front.dropChanges();
@@ -404,16 +408,20 @@ int GraphicsManager::sendChanges(bool send) {
     }
     if (!sendable) {
         front.invalidate();
-        return repaintWhole(send);
+        return false;
     }
     // As after ncurses' own refresh: only the erase marks the lines again.
     untouchwin(buffer);
-    if (!send) {
-        keepUnsent(false);
-        return 0;
-    }
+    return true;
+}
+
+int GraphicsManager::sendChanges(bool send) {
     if (front.getChangeCount() == 0) {
         keepUnsent(true);
+        return 0;
+    }
+    if (!send) {
+        keepUnsent(false);
         return 0;
     }
     front.sendChanges(writer, curscr);

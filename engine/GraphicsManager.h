@@ -95,6 +95,7 @@ private:
     int refreshScreen(bool send);
     int repaintWhole(bool send);
     bool repaintPending() const;
+    bool findChanges();
     int sendChanges(bool send);
     void keepUnsent(bool sent);
     int blankOurselves(bool alternate);
