@@ -67,9 +67,15 @@ bool FrontScreen::compareRun(WINDOW *window, int y, int x, int count) {
     if (!valid || y < 0 || y >= height || x < 0 || x + count > width)
         return false;
     const int got = mvwinchnstr(window, y, x, run.get(), count);
+    return compareCells(run.get(), y, x, got);
+}
+
+bool FrontScreen::compareCells(const chtype *source, int y, int x, int count) {
+    if (!valid || y < 0 || y >= height || x < 0 || x + count > width)
+        return false;
     const chtype *shown = &cells[static_cast<size_t>(y) * width + x];
-    for (int i = 0; i < got; i++) {
-        const chtype cell = run[i];
+    for (int i = 0; i < count; i++) {
+        const chtype cell = source[i];
         if ((cell & kept) == shown[i])
             continue;
         if (!isSendable(cell) || changeCount == kMaxChanges)

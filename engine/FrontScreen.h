@@ -31,6 +31,8 @@ public:
     // than bold and colour) or more cells changed than are kept: then
     // ncurses must paint the frame.
     bool compareRun(WINDOW *window, int y, int x, int count);
+    // The same for cells already read: a copy of the window's.
+    bool compareCells(const chtype *source, int y, int x, int count);
     int getChangeCount() const { return changeCount; }
     void dropChanges() { changeCount = 0; }
 

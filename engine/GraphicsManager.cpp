@@ -2,9 +2,11 @@
 // colour) and the one buffer window.
 #include "GraphicsManager.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -16,7 +18,7 @@
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
       inputStream(stdin), heldPicture(nullptr), cellChangesWanted(true), cellChanges(false), scanWhole(true),
-      writtenPastNcurses(false) {}
+      writtenPastNcurses(false), copyRoom(0), copyHeight(0), copyWidth(0), copyHolds(false) {}
 
 namespace {
 
@@ -285,11 +287,46 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     const chtype cell =
         static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(palette.pairFor(colour));
     const chtype background = getbkgd(buffer);
-    if (oneCell && (background == 0 || background == ' '))
+    if (oneCell && (background == 0 || background == ' ')) {
         mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);
-    else
+        copyCell(position.getX(), position.getY(), cell);
+    } else {
         mvwaddch(buffer, position.getY(), position.getX(), cell);
+        copyHolds = false;
+    }
     return 0;
+}
+
+// The frame's diff reads the drawn cells from this copy, not back through
+// ncurses; a cell past it leaves the copy unusable until the next whole
+// erase.
+void GraphicsManager::copyCell(int x, int y, chtype cell) {
+    if (!copyHolds)
+        return;
+    if (x >= copyWidth || y >= copyHeight) {
+        copyHolds = false;
+        return;
+    }
+    bufferCopy[static_cast<size_t>(y) * copyWidth + x] = cell;
+}
+
+// As blank as the window after a whole erase; without room, or without a
+// blank that reads back the same, the diff reads the window instead.
+void GraphicsManager::restartCopy(bool blankKnown) {
+    copyHolds = false;
+    copyHeight = getmaxy(buffer) > 0 ? getmaxy(buffer) : 0;
+    copyWidth = getmaxx(buffer) > 0 ? getmaxx(buffer) : 0;
+    const size_t cells = static_cast<size_t>(copyHeight) * copyWidth;
+    if (!cellChanges || !blankKnown || cells == 0)
+        return;
+    if (cells > copyRoom) {
+        bufferCopy.reset(new (std::nothrow) chtype[cells]);
+        copyRoom = bufferCopy != nullptr ? cells : 0;
+        if (bufferCopy == nullptr)
+            return;
+    }
+    std::fill(bufferCopy.get(), bufferCopy.get() + cells, blankRow[0]);
+    copyHolds = true;
 }
 
 // The window's own size, not the one read at start-up: exactly the cells
@@ -402,8 +439,12 @@ bool GraphicsManager::findChanges() {
             sendable = front.compareRun(buffer, y, 0, width);
     } else {
         unsentCells.addMarks(drawnCells);
-        sendable = unsentCells.visitMarked([this](int x, int y, int count) {
-            return front.compareRun(buffer, y, x, count) ? 0 : -1;
+        const bool fromCopy = copyHolds && copyHeight == height && copyWidth == width;
+        sendable = unsentCells.visitMarked([this, fromCopy](int x, int y, int count) {
+            const bool same = fromCopy ? front.compareCells(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x,
+                                                            y, x, count)
+                                       : front.compareRun(buffer, y, x, count);
+            return same ? 0 : -1;
         }) == 0;
     }
     if (!sendable) {
@@ -479,12 +520,14 @@ int GraphicsManager::eraseBuffer() {
 int GraphicsManager::eraseAll() {
     const int result = werase(buffer);
     drawnCells.restart(getmaxy(buffer), getmaxx(buffer));
-    if (result == ERR || !takeBlank()) {
+    const bool blankKnown = result != ERR && takeBlank();
+    if (!blankKnown) {
         drawnCells.invalidate(DrawnCells::BLANK_UNFIT);
         // takeBlank may have written into the first cell.
         if (result != ERR)
             werase(buffer);
     }
+    restartCopy(blankKnown);
     return result;
 }
 
@@ -507,8 +550,13 @@ bool GraphicsManager::takeBlank() {
 }
 
 int GraphicsManager::eraseDrawn() {
-    const int result = drawnCells.takeMarked(
-        [this](int x, int y, int count) { return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0; });
+    const int result = drawnCells.takeMarked([this](int x, int y, int count) {
+        if (copyHolds && x + count <= copyWidth && y < copyHeight)
+            std::fill_n(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x, count, blankRow[0]);
+        else
+            copyHolds = false;
+        return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0;
+    });
     if (result < 0)
         return eraseAll();
     // As werase leaves it, should anything ever draw at the cursor.

@@ -4,6 +4,7 @@
 #define QUILLMERE_GRAPHICSMANAGER_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ private:
     int repaintWhole(bool send);
     bool repaintPending() const;
     bool findChanges();
+    void copyCell(int x, int y, chtype cell);
+    void restartCopy(bool blankKnown);
     int sendChanges(bool send);
     void keepUnsent(bool sent);
     int blankOurselves(bool alternate);
@@ -139,6 +142,13 @@ private:
     // Bytes went out that ncurses did not send, so its idea of the
     // terminal's attributes may be wrong.
     bool writtenPastNcurses;
+    // What the buffer holds, cell for cell, while nothing but drawCh and the
+    // swap's own erase wrote to it since its last whole erase.
+    std::unique_ptr<chtype[]> bufferCopy;
+    size_t copyRoom;
+    int copyHeight;
+    int copyWidth;
+    bool copyHolds;
 };
 
 #endif

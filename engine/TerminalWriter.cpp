@@ -106,7 +106,8 @@ void TerminalWriter::Cached::forget() {
 
 TerminalWriter::TerminalWriter()
     : refusal("no terminal taken"), colourOn(false), height(0), width(0), fd(-1), used(0), failed(false),
-      cursorKnown(false), cursorRow(0), cursorColumn(0), lookKnown(false), currentLook(0), cupCapability(nullptr),
+      cursorKnown(false), cursorRow(0), cursorColumn(0), lookKnown(false), currentLook(0), planned(),
+      cupCapability(nullptr),
       resetTakesColours(false), pairColours() {}
 
 // Past the room, what is built so far goes out first.
@@ -168,7 +169,7 @@ void TerminalWriter::setSize(int screenRows, int screenColumns) {
     height = screenRows > 0 ? screenRows : 0;
     width = screenColumns > 0 ? screenColumns : 0;
     for (CursorAddress &address : cursorAddresses)
-        address.key = -1;
+        address.key = 0;
     for (short &colour : pairColours)
         colour = kUnknownColour;
     forgetState();
@@ -224,6 +225,7 @@ void TerminalWriter::resetThroughNcurses() {
 void TerminalWriter::forgetState() {
     cursorKnown = false;
     lookKnown = false;
+    planned.valid = false;
 }
 
 int TerminalWriter::coloursOf(int pair, int &foreground, int &background) {
@@ -254,119 +256,167 @@ int TerminalWriter::lookOf(chtype cell) {
     return look(bold, foreground, background);
 }
 
-// Kept in a small table by cell: a frame's moves go to much the same cells
-// as the last one's.
-const std::string &TerminalWriter::cup(int row, int column) {
-    if (row < 0 || column < 0 || row >= 32768 || column >= 32768) {
+// Kept in a table by cell, as a frame's moves go to much the same cells as
+// the last one's; it holds a whole screen of 80x24, and at 200x60 two cells
+// 4096 apart share a place.
+const TerminalWriter::CursorAddress &TerminalWriter::cursorAddress(int row, int column) {
+    static CursorAddress uncached;
+    const long cell = static_cast<long>(row) * width + column;
+    if (row < 0 || column < 0 || row >= height || column >= width || cell >= INT_MAX) {
         uncachedAddress = expand(tiparm(cupCapability, row, column));
-        return uncachedAddress;
+        uncached.length = 0;
+        return uncached;
     }
-    const int key = row << 15 | column;
-    CursorAddress &address = cursorAddresses[(row * 37 + column) % kCursorAddresses];
-    if (address.key != key) {
-        address.key = key;
-        address.text = expand(tiparm(cupCapability, row, column));
+    CursorAddress &address = cursorAddresses[cell % kCursorAddresses];
+    if (address.key != cell + 1) {
+        const std::string text = expand(tiparm(cupCapability, row, column));
+        address.key = static_cast<int>(cell + 1);
+        address.length = static_cast<unsigned char>(text.size() <= sizeof address.text ? text.size() : 0);
+        text.copy(address.text, address.length);
+        if (address.length == 0)
+            uncachedAddress = text;
     }
-    return address.text;
+    return address;
 }
 
-// Along the row the cursor is on.
-int TerminalWriter::horizontalCost(int from, int to, bool emit) {
+// An address too long for the table is expanded each time it is wanted.
+int TerminalWriter::cupLength(int row, int column) {
+    const CursorAddress &address = cursorAddress(row, column);
+    if (address.length > 0)
+        return address.length;
+    uncachedAddress = expand(tiparm(cupCapability, row, column));
+    return static_cast<int>(uncachedAddress.size());
+}
+
+void TerminalWriter::addCup(int row, int column) {
+    const CursorAddress &address = cursorAddress(row, column);
+    if (address.length > 0) {
+        if (used + address.length > kRoom && writeOut() < 0)
+            failed = true;
+        for (int i = 0; i < address.length; i++)
+            bytes[used++] = address.text[i];
+        return;
+    }
+    add(expand(tiparm(cupCapability, row, column)));
+}
+
+// Along the row the cursor is on: the cost of the cheapest way, and which.
+int TerminalWriter::planHorizontal(int from, int to, Way &way) {
+    way = {kStay, kStay};
     if (from == to)
         return 0;
     const int forward = to - from;
     Choice choice;
     if (hpa.present())
-        choice.offer(static_cast<int>(hpa(to).size()), 0);
+        choice.offer(static_cast<int>(hpa(to).size()), kAbsolute);
     if (forward > 0 && cuf.present())
-        choice.offer(static_cast<int>(cuf(forward).size()), 1);
+        choice.offer(static_cast<int>(cuf(forward).size()), kForward);
     if (forward < 0 && cub.present())
-        choice.offer(static_cast<int>(cub(-forward).size()), 2);
-    const std::string &step = forward > 0 ? right1 : left1;
-    const int steps = forward > 0 ? forward : -forward;
-    choice.offer(repeated(step, steps), 3);
-    if (!carriageReturn.empty() && forward < 0) {
-        const int rest = to == 0 ? 0 : horizontalCost(0, to, false);
-        choice.offer(static_cast<int>(carriageReturn.size()) + rest, 4);
-    }
-    if (!emit || choice.way < 0)
-        return choice.cost;
-    switch (choice.way) {
-    case 0:
-        add(hpa(to));
-        break;
-    case 1:
-        add(cuf(forward));
-        break;
-    case 2:
-        add(cub(-forward));
-        break;
-    case 3:
-        for (int i = 0; i < steps; i++)
-            add(step);
-        break;
-    default:
-        add(carriageReturn);
-        horizontalCost(0, to, true);
-        break;
-    }
+        choice.offer(static_cast<int>(cub(-forward).size()), kBack);
+    choice.offer(repeated(forward > 0 ? right1 : left1, forward > 0 ? forward : -forward), kSteps);
+    Way rest;
+    if (!carriageReturn.empty() && forward < 0)
+        choice.offer(static_cast<int>(carriageReturn.size()) + planHorizontal(0, to, rest), kReturn);
+    way = {choice.way, choice.way == kReturn ? rest.first : kStay};
     return choice.cost;
 }
 
+void TerminalWriter::emitHorizontal(int from, int to, Way way) {
+    const int forward = to - from;
+    switch (way.first) {
+    case kAbsolute:
+        add(hpa(to));
+        break;
+    case kForward:
+        add(cuf(forward));
+        break;
+    case kBack:
+        add(cub(-forward));
+        break;
+    case kSteps:
+        for (int i = 0; i < (forward > 0 ? forward : -forward); i++)
+            add(forward > 0 ? right1 : left1);
+        break;
+    case kReturn:
+        add(carriageReturn);
+        emitHorizontal(0, to, {way.rest, kStay});
+        break;
+    default:
+        break;
+    }
+}
+
 // Up or down, the column kept.
-int TerminalWriter::verticalCost(int from, int to, bool emit) {
+int TerminalWriter::planVertical(int from, int to, Way &way) {
+    way = {kStay, kStay};
     if (from == to)
         return 0;
     const int down = to - from;
     Choice choice;
     if (vpa.present())
-        choice.offer(static_cast<int>(vpa(to).size()), 0);
+        choice.offer(static_cast<int>(vpa(to).size()), kAbsolute);
     if (down > 0 && cud.present())
-        choice.offer(static_cast<int>(cud(down).size()), 1);
+        choice.offer(static_cast<int>(cud(down).size()), kForward);
     if (down < 0 && cuu.present())
-        choice.offer(static_cast<int>(cuu(-down).size()), 2);
-    const std::string &step = down > 0 ? down1 : up1;
-    const int steps = down > 0 ? down : -down;
-    choice.offer(repeated(step, steps), 3);
-    if (!emit || choice.way < 0)
-        return choice.cost;
-    switch (choice.way) {
-    case 0:
+        choice.offer(static_cast<int>(cuu(-down).size()), kBack);
+    choice.offer(repeated(down > 0 ? down1 : up1, down > 0 ? down : -down), kSteps);
+    way.first = choice.way;
+    return choice.cost;
+}
+
+void TerminalWriter::emitVertical(int from, int to, Way way) {
+    const int down = to - from;
+    switch (way.first) {
+    case kAbsolute:
         add(vpa(to));
         break;
-    case 1:
+    case kForward:
         add(cud(down));
         break;
-    case 2:
+    case kBack:
         add(cuu(-down));
         break;
+    case kSteps:
+        for (int i = 0; i < (down > 0 ? down : -down); i++)
+            add(down > 0 ? down1 : up1);
+        break;
     default:
-        for (int i = 0; i < steps; i++)
-            add(step);
         break;
     }
-    return choice.cost;
+}
+
+// The move planned last is kept: a cost asked for is usually the move made next.
+const TerminalWriter::Move &TerminalWriter::plan(int row, int column) {
+    if (planned.valid && planned.row == row && planned.column == column && planned.fromKnown == cursorKnown &&
+        planned.fromRow == cursorRow && planned.fromColumn == cursorColumn)
+        return planned;
+    planned = {true, row, column, cursorKnown, cursorRow, cursorColumn, cupLength(row, column), true, {}, {}};
+    if (cursorKnown) {
+        const int relative =
+            planVertical(cursorRow, row, planned.vertical) + planHorizontal(cursorColumn, column, planned.horizontal);
+        if (relative < planned.cost) {
+            planned.cost = relative;
+            planned.absolute = false;
+        }
+    }
+    return planned;
 }
 
 int TerminalWriter::moveCost(int row, int column) {
     if (isCursorAt(row, column))
         return 0;
-    const int absolute = static_cast<int>(cup(row, column).size());
-    if (!cursorKnown)
-        return absolute;
-    const int relative = verticalCost(cursorRow, row, false) + horizontalCost(cursorColumn, column, false);
-    return relative < absolute ? relative : absolute;
+    return plan(row, column).cost;
 }
 
 void TerminalWriter::moveTo(int row, int column) {
     if (isCursorAt(row, column))
         return;
-    const int absolute = static_cast<int>(cup(row, column).size());
-    if (cursorKnown && verticalCost(cursorRow, row, false) + horizontalCost(cursorColumn, column, false) < absolute) {
-        verticalCost(cursorRow, row, true);
-        horizontalCost(cursorColumn, column, true);
+    const Move move = plan(row, column);
+    if (move.absolute) {
+        addCup(row, column);
     } else {
-        add(cup(row, column));
+        emitVertical(cursorRow, row, move.vertical);
+        emitHorizontal(cursorColumn, column, move.horizontal);
     }
     cursorKnown = true;
     cursorRow = row;

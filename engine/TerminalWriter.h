@@ -73,20 +73,46 @@ private:
         bool present() const { return capability != nullptr; }
         void forget();
     };
+    // A cell's cursor address, by the cell's number plus one (0: none).
     struct CursorAddress {
-        int key = -1;
-        std::string text;
+        int key;
+        unsigned char length;
+        char text[11];
     };
-    static const int kCursorAddresses = 1024;
+    static const int kCursorAddresses = 4096;
     static const size_t kRoom = 64 * 1024;
 
     void add(const std::string &text);
     void add(char c);
     void readMoves();
     void readAttributes();
-    int horizontalCost(int fromColumn, int toColumn, bool emit);
-    int verticalCost(int fromRow, int toRow, bool emit);
-    const std::string &cup(int row, int column);
+    // The ways of a move along one axis; a return to the first column has
+    // a way of its own for the rest.
+    enum { kStay = -1, kAbsolute, kForward, kBack, kSteps, kReturn };
+    struct Way {
+        int first;
+        int rest;
+    };
+    struct Move {
+        bool valid;
+        int row;
+        int column;
+        bool fromKnown;
+        int fromRow;
+        int fromColumn;
+        int cost;
+        bool absolute;
+        Way vertical;
+        Way horizontal;
+    };
+    int planHorizontal(int fromColumn, int toColumn, Way &way);
+    int planVertical(int fromRow, int toRow, Way &way);
+    void emitHorizontal(int fromColumn, int toColumn, Way way);
+    void emitVertical(int fromRow, int toRow, Way way);
+    const Move &plan(int row, int column);
+    void addCup(int row, int column);
+    int cupLength(int row, int column);
+    const CursorAddress &cursorAddress(int row, int column);
     // The strings of one change of attributes, in the order sent.
     struct Parts {
         static const int kMaxParts = 6;
@@ -111,6 +137,7 @@ private:
     int cursorColumn;
     bool lookKnown;
     int currentLook;
+    Move planned;
 
     CursorAddress cursorAddresses[kCursorAddresses];
     std::string uncachedAddress;
