@@ -21,3 +21,14 @@ int DrawnCells::getInvalidations() const { return invalidations; }
 bool DrawnCells::holdsFor(int windowRows, int windowColumns) const {
     return invalidations == 0 && windowRows == rows && windowColumns == columns;
 }
+
+void DrawnCells::addMarks(const DrawnCells &other) {
+    if (other.rows != rows || other.columns != columns) {
+        invalidate(RESIZE);
+        return;
+    }
+    for (size_t i = 0; i < marks.size(); i++)
+        marks[i] |= other.marks[i];
+}
+
+void DrawnCells::clearMarks() { marks.assign(marks.size(), 0); }

@@ -42,6 +42,13 @@ public:
     // by row, then unmarks them all; a negative result stops the visit and
     // is returned.
     template <typename Visit> int takeMarked(Visit visit);
+    // The same visit, the marks kept.
+    template <typename Visit> int visitMarked(Visit visit) const;
+
+    // Marks every cell the other record marks too; a record of another
+    // size cannot say which cells those are, and this one stops holding.
+    void addMarks(const DrawnCells &other);
+    void clearMarks();
 
 private:
     static const int kBits = 64;
@@ -64,25 +71,27 @@ inline void DrawnCells::mark(int x, int y) {
     marks[row * wordsPerRow + column / 64u] |= uint64_t(1) << (column % 64u);
 }
 
-template <typename Visit> int DrawnCells::takeMarked(Visit visit) {
+template <typename Visit> int DrawnCells::visitMarked(Visit visit) const {
     for (int y = 0; y < rows; y++)
         for (int word = 0; word < wordsPerRow; word++) {
-            uint64_t &cells = marks[y * wordsPerRow + word];
-            uint64_t bits = cells;
-            cells = 0;
+            uint64_t bits = marks[y * wordsPerRow + word];
             while (bits != 0) {
                 const int first = __builtin_ctzll(bits);
                 const uint64_t fromFirst = ~(bits >> first);
                 const int length = fromFirst == 0 ? kBits : __builtin_ctzll(fromFirst);
                 const int result = visit(word * kBits + first, y, length);
-                if (result < 0) {
-                    marks.assign(marks.size(), 0);
+                if (result < 0)
                     return result;
-                }
                 bits = first + length >= kBits ? 0 : bits & (~uint64_t(0) << (first + length));
             }
         }
     return 0;
+}
+
+template <typename Visit> int DrawnCells::takeMarked(Visit visit) {
+    const int result = visitMarked(visit);
+    clearMarks();
+    return result;
 }
 
 #endif

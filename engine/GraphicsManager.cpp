@@ -2,8 +2,11 @@
 // colour) and the one buffer window.
 #include "GraphicsManager.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,9 +18,22 @@
 
 GraphicsManager::GraphicsManager()
     : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
-      inputStream(stdin), heldPicture(nullptr) {}
+      inputStream(stdin), heldPicture(nullptr), unsentFrame(nullptr), unsentFrameNewer(false), cellChangesWanted(true), cellChanges(false), scanWhole(true),
+      writtenPastNcurses(false), copyRoom(0), copyHeight(0), copyWidth(0), copyHolds(false) {}
 
 namespace {
+
+// A resize the terminal announced, for the swap to take in before it sends
+// anything, as ncurses' refresh does; ncurses' own handler is called too.
+volatile sig_atomic_t resizeArrived = 0;
+struct sigaction ncursesResize;
+
+void onResize(int number) {
+    resizeArrived = 1;
+    if ((ncursesResize.sa_flags & SA_SIGINFO) == 0 && ncursesResize.sa_handler != SIG_DFL &&
+        ncursesResize.sa_handler != SIG_IGN)
+        ncursesResize.sa_handler(number);
+}
 
 // More than this still queued for the line and the frame's refresh waits:
 // about two frames of play at 80x24.
@@ -117,7 +133,33 @@ int GraphicsManager::openScreen() {
     typeahead(-1);
     takeFlowControl();
     holdTerminal(shellModes);
+    watchResizes();
     return 0;
+}
+
+// Once: a second screen keeps the handler, which already calls ncurses'.
+void GraphicsManager::watchResizes() {
+    struct sigaction current = {};
+    if (sigaction(SIGWINCH, nullptr, &current) != 0 || current.sa_handler == onResize ||
+        (current.sa_flags & SA_SIGINFO) != 0)
+        return;
+    ncursesResize = current;
+    struct sigaction watch = current;
+    watch.sa_handler = onResize;
+    sigaction(SIGWINCH, &watch, nullptr);
+}
+
+// ncurses' refresh would take a resize in at its start and paint the frame
+// at the new size; the frame's cell changes must do no less.
+void GraphicsManager::takeResize() {
+    if (resizeArrived == 0)
+        return;
+    resizeArrived = 0;
+    winsize size = {};
+    if (ioctl(fileno(outputStream), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return;
+    if (size.ws_row != LINES || size.ws_col != COLS)
+        resizeterm(size.ws_row, size.ws_col);
 }
 
 // With flow control on, a Ctrl-S would stop the output and the game would
@@ -175,6 +217,11 @@ int GraphicsManager::startUp() {
     graphicsStarted = true;
     palette.definePairs();
     const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
+    cellChanges = cellChangesWanted && writer.takeTerminal(palette.isColourOn() && has_colors(), vertical, horizontal,
+                                                                  fileno(outputStream));
+    front.invalidate();
+    scanWhole = true;
+    writtenPastNcurses = false;
     if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0)
         return abandonStart();
     return 0;
@@ -206,6 +253,10 @@ void GraphicsManager::shutDown() {
 void GraphicsManager::freeScreen() {
     SignalWatcher::releaseTerminal();
     releaseShown();
+    if (unsentFrame != nullptr)
+        delwin(unsentFrame);
+    unsentFrame = nullptr;
+    unsentFrameNewer = false;
     if (buffer != nullptr)
         delwin(buffer);
     buffer = nullptr;
@@ -213,6 +264,8 @@ void GraphicsManager::freeScreen() {
         delscreen(screen);
     screen = nullptr;
     drawnCells.restart(0, 0);
+    front.invalidate();
+    cellChanges = false;
 }
 
 void GraphicsManager::reset() {
@@ -222,6 +275,7 @@ void GraphicsManager::reset() {
     vertical = 0;
     horizontal = 0;
     setTerminal(stdout, stdin);
+    cellChangesWanted = true;
     resetRegistry();
 }
 
@@ -244,11 +298,46 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     const chtype cell =
         static_cast<unsigned char>(ch) | (getattrs(buffer) & ~A_COLOR) | COLOR_PAIR(palette.pairFor(colour));
     const chtype background = getbkgd(buffer);
-    if (oneCell && (background == 0 || background == ' '))
+    if (oneCell && (background == 0 || background == ' ')) {
         mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);
-    else
+        copyCell(position.getX(), position.getY(), cell);
+    } else {
         mvwaddch(buffer, position.getY(), position.getX(), cell);
+        copyHolds = false;
+    }
     return 0;
+}
+
+// The frame's diff reads the drawn cells from this copy, not back through
+// ncurses; a cell past it leaves the copy unusable until the next whole
+// erase.
+void GraphicsManager::copyCell(int x, int y, chtype cell) {
+    if (!copyHolds)
+        return;
+    if (x >= copyWidth || y >= copyHeight) {
+        copyHolds = false;
+        return;
+    }
+    bufferCopy[static_cast<size_t>(y) * copyWidth + x] = cell;
+}
+
+// As blank as the window after a whole erase; without room, or without a
+// blank that reads back the same, the diff reads the window instead.
+void GraphicsManager::restartCopy(bool blankKnown) {
+    copyHolds = false;
+    copyHeight = getmaxy(buffer) > 0 ? getmaxy(buffer) : 0;
+    copyWidth = getmaxx(buffer) > 0 ? getmaxx(buffer) : 0;
+    const size_t cells = static_cast<size_t>(copyHeight) * copyWidth;
+    if (!cellChanges || !blankKnown || cells == 0)
+        return;
+    if (cells > copyRoom) {
+        bufferCopy.reset(new (std::nothrow) chtype[cells]);
+        copyRoom = bufferCopy != nullptr ? cells : 0;
+        if (bufferCopy == nullptr)
+            return;
+    }
+    std::fill(bufferCopy.get(), bufferCopy.get() + cells, blankRow[0]);
+    copyHolds = true;
 }
 
 // The window's own size, not the one read at start-up: exactly the cells
@@ -274,38 +363,183 @@ int GraphicsManager::drawString(Position position, std::string text, Justificati
 bool GraphicsManager::isOneCell(char ch) { return ch >= ' ' && ch <= '~'; }
 
 // The buffer must be blank after the swap, so that a frame shows only what
-// it drew.
+// it drew. A frame the line cannot take yet is not lost: the next one sends
+// the combined change. A game that is ending sends nothing more, and a frame
+// that changes no cell asks the line nothing.
 int GraphicsManager::swapBuffers() {
+    // Ahead of the resize and the picture: the read may take a resize in.
+    StatusQuery::getInstance().lookForAnswer();
     // The refresh does a pending repaint and forgets that it was pending.
     if (is_cleared(curscr) || is_cleared(buffer) || is_cleared(newscr))
         drawnCells.invalidate(DrawnCells::REPAINT_PENDING);
-    const int refreshResult = refreshScreen();
+    SignalWatcher::beginRefresh();
+    if (cellChanges)
+        takeResize();
+    const bool changesOnly = cellChanges && !repaintPending() && findChanges();
+    const bool unchanged = changesOnly && front.getChangeCount() == 0;
+    const bool send = !unchanged && SignalWatcher::endingSignal() == 0 && !lineBacklogged() &&
+                      StatusQuery::getInstance().mayFrameGo(fileno(outputStream));
+    int refreshResult = 0;
+    if (!cellChanges)
+        refreshResult = refreshScreen(send);
+    else if (!changesOnly)
+        refreshResult = repaintWhole(send);
+    else
+        refreshResult = sendChanges(send);
+    if (cellChanges)
+        keepUnsentFrame(send || unchanged);
+    SignalWatcher::endRefresh();
     const int eraseResult = eraseBuffer();
     if (refreshResult < 0 || eraseResult < 0)
         return -1;
     return 0;
 }
 
-// The buffer always goes to ncurses' picture of the screen, so a frame the
-// line or its reader cannot take yet is not lost: the next refresh sends the
-// combined change. A game that is ending sends nothing more.
-int GraphicsManager::refreshScreen() {
+// ncurses' own refresh keeps a frame held back in newscr; the cell changes
+// keep it here, only when one is held.
+void GraphicsManager::keepUnsentFrame(bool shown) {
+    unsentFrameNewer = false;
+    if (shown)
+        return;
+    if (unsentFrame != nullptr && (getmaxy(unsentFrame) != getmaxy(buffer) || getmaxx(unsentFrame) != getmaxx(buffer))) {
+        delwin(unsentFrame);
+        unsentFrame = nullptr;
+    }
+    if (unsentFrame == nullptr)
+        unsentFrame = newpad(getmaxy(buffer), getmaxx(buffer));
+    unsentFrameNewer = unsentFrame != nullptr && overwrite(buffer, unsentFrame) != ERR;
+}
+
+// ncurses' own refresh. The buffer always goes to its picture of the
+// screen, so a frame held back is sent with the next.
+int GraphicsManager::refreshScreen(bool send) {
     if (wnoutrefresh(buffer) == ERR)
         return ERR;
-    SignalWatcher::beginRefresh();
-    int result = OK;
-    StatusQuery &reader = StatusQuery::getInstance();
-    if (SignalWatcher::endingSignal() == 0 && !lineBacklogged() && reader.mayFrameGo(fileno(outputStream))) {
-        // A frame that changes nothing sends nothing, and needs no answer.
-        bool changes = is_cleared(curscr) || is_cleared(newscr);
-        for (int y = 0; y < getmaxy(newscr) && !changes; y++)
-            changes = is_linetouched(newscr, y);
-        result = doupdate();
-        if (changes)
-            reader.frameSent(fileno(outputStream));
-    }
-    SignalWatcher::endRefresh();
+    if (!send)
+        return OK;
+    // A frame that changes nothing sends nothing, and needs no answer.
+    bool changes = is_cleared(curscr) || is_cleared(newscr);
+    for (int y = 0; y < getmaxy(newscr) && !changes; y++)
+        changes = is_linetouched(newscr, y);
+    const int result = doupdate();
+    if (changes && result != ERR)
+        StatusQuery::getInstance().frameSent(fileno(outputStream));
     return result;
+}
+
+// The picture is unknown (the first frame, after a resume or a resize), or
+// the terminal must first be taken back from the shell: ncurses paints it
+// whole, and the cell changes go on from there.
+bool GraphicsManager::repaintPending() const {
+    return !front.fits(getmaxy(buffer), getmaxx(buffer)) || getmaxy(curscr) != getmaxy(buffer) ||
+           getmaxx(curscr) != getmaxx(buffer) || is_cleared(curscr) || is_cleared(newscr) || is_cleared(buffer) ||
+           isendwin();
+}
+
+// What ncurses last sent may no longer be what the terminal shows, nor its
+// attributes those it last set. Turning bold on and off again through
+// ncurses ends in a full reset, after which both agree; its idea of the
+// cursor does not matter, as a whole repaint starts by clearing.
+int GraphicsManager::repaintWhole(bool send) {
+    if (!send)
+        return 0;
+    if (writtenPastNcurses && !isendwin()) {
+        writer.resetThroughNcurses();
+        writer.writeOut();
+    }
+    clearok(curscr, TRUE);
+    touchwin(buffer);
+    const int result = refreshScreen(true);
+    const int height = getmaxy(buffer);
+    const int width = getmaxx(buffer);
+    writer.setSize(height, width);
+    // Without room for the picture ncurses goes on refreshing, from the
+    // picture it has just sent.
+    if (!front.takeFrom(buffer, writer.isColourOn()))
+        cellChanges = false;
+    writtenPastNcurses = false;
+    unsentCells.restart(height, width);
+    keepUnsent(true);
+    if (result == ERR)
+        front.invalidate();
+    return result;
+}
+
+// Only the cells drawn in this frame or in those since the last one sent
+// can differ from the picture, unless the record of them cannot be trusted.
+// False where a cell cannot be sent so: ncurses paints the frame.
+bool GraphicsManager::findChanges() {
+    const int height = getmaxy(buffer);
+    const int width = getmaxx(buffer);
+    front.dropChanges();
+    bool sendable = true;
+    if (scanWhole || !drawnCells.holdsFor(height, width) || !unsentCells.holdsFor(height, width)) {
+        scanWhole = true;
+        for (int y = 0; y < height && sendable; y++)
+            sendable = front.compareRun(buffer, y, 0, width);
+    } else {
+        unsentCells.addMarks(drawnCells);
+        const bool fromCopy = copyHolds && copyHeight == height && copyWidth == width;
+        sendable = unsentCells.visitMarked([this, fromCopy](int x, int y, int count) {
+            const bool same = fromCopy ? front.compareCells(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x,
+                                                            y, x, count)
+                                       : front.compareRun(buffer, y, x, count);
+            return same ? 0 : -1;
+        }) == 0;
+    }
+    if (!sendable) {
+        front.invalidate();
+        return false;
+    }
+    // As after ncurses' own refresh: only the erase marks the lines again.
+    untouchwin(buffer);
+    return true;
+}
+
+int GraphicsManager::sendChanges(bool send) {
+    if (front.getChangeCount() == 0) {
+        keepUnsent(true);
+        return 0;
+    }
+    if (!send) {
+        keepUnsent(false);
+        return 0;
+    }
+    front.sendChanges(writer, curscr);
+    writtenPastNcurses = true;
+    // The reader's pace is asked in the frame's own write, after its cells.
+    StatusQuery &reader = StatusQuery::getInstance();
+    const bool asking = reader.isQueryDue();
+    if (asking)
+        writer.addQuiet(STATUS_QUERY);
+    const int result = writer.writeOut();
+    if (asking && result >= 0)
+        reader.queryCarried();
+    keepUnsent(true);
+    if (result < 0) {
+        writer.forgetState();
+        front.invalidate();
+    }
+    return result < 0 ? ERR : OK;
+}
+
+// After a frame sent, the cells it drew are erased and so may change in
+// the next; after one held back, everything that could differ still can.
+void GraphicsManager::keepUnsent(bool sent) {
+    const int height = getmaxy(buffer);
+    const int width = getmaxx(buffer);
+    const bool drawnKnown = drawnCells.holdsFor(height, width);
+    if (!sent) {
+        if (!drawnKnown)
+            scanWhole = true;
+        return;
+    }
+    if (!unsentCells.holdsFor(height, width))
+        unsentCells.restart(height, width);
+    unsentCells.clearMarks();
+    if (drawnKnown)
+        unsentCells.addMarks(drawnCells);
+    scanWhole = !drawnKnown;
 }
 
 // A real line counts what it still holds; a pseudo-terminal says nothing
@@ -333,12 +567,14 @@ int GraphicsManager::eraseBuffer() {
 int GraphicsManager::eraseAll() {
     const int result = werase(buffer);
     drawnCells.restart(getmaxy(buffer), getmaxx(buffer));
-    if (result == ERR || !takeBlank()) {
+    const bool blankKnown = result != ERR && takeBlank();
+    if (!blankKnown) {
         drawnCells.invalidate(DrawnCells::BLANK_UNFIT);
         // takeBlank may have written into the first cell.
         if (result != ERR)
             werase(buffer);
     }
+    restartCopy(blankKnown);
     return result;
 }
 
@@ -361,8 +597,13 @@ bool GraphicsManager::takeBlank() {
 }
 
 int GraphicsManager::eraseDrawn() {
-    const int result = drawnCells.takeMarked(
-        [this](int x, int y, int count) { return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0; });
+    const int result = drawnCells.takeMarked([this](int x, int y, int count) {
+        if (copyHolds && x + count <= copyWidth && y < copyHeight)
+            std::fill_n(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x, count, blankRow[0]);
+        else
+            copyHolds = false;
+        return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0;
+    });
     if (result < 0)
         return eraseAll();
     // As werase leaves it, should anything ever draw at the cursor.
@@ -384,22 +625,32 @@ const Palette &GraphicsManager::getPalette() const { return palette; }
 // ncurses keeps the picture it last refreshed to; copying it back is exact,
 // colours and bold included, where the buffer itself was erased.
 int GraphicsManager::drawShown() {
-    if (buffer == nullptr || newscr == nullptr)
+    if (buffer == nullptr || shownPicture() == nullptr)
         return -1;
     drawnCells.invalidate(DrawnCells::PAUSED_COPY);
-    return overwrite(heldPicture != nullptr ? heldPicture : newscr, buffer) == ERR ? -1 : 0;
+    return overwrite(heldPicture != nullptr ? heldPicture : shownPicture(), buffer) == ERR ? -1 : 0;
+}
+
+// The frames sent as cell changes are kept in curscr, what ncurses knows the
+// terminal shows, unless a newer one was held back; its own refresh keeps
+// the frame last given in newscr.
+WINDOW *GraphicsManager::shownPicture() const {
+    if (!cellChanges)
+        return newscr;
+    return unsentFrameNewer ? unsentFrame : curscr;
 }
 
 // A resize clips ncurses' own copy, and what was clipped would not come back
 // when the terminal grows again.
 int GraphicsManager::holdShown() {
     releaseShown();
-    if (buffer == nullptr || newscr == nullptr)
+    WINDOW *shown = shownPicture();
+    if (buffer == nullptr || shown == nullptr)
         return -1;
-    heldPicture = newpad(getmaxy(newscr), getmaxx(newscr));
+    heldPicture = newpad(getmaxy(shown), getmaxx(shown));
     if (heldPicture == nullptr)
         return -1;
-    return overwrite(newscr, heldPicture) == ERR ? -1 : 0;
+    return overwrite(shown, heldPicture) == ERR ? -1 : 0;
 }
 
 void GraphicsManager::releaseShown() {
@@ -419,12 +670,14 @@ int GraphicsManager::blankForLeaving() {
     // A status answer still to come would be echoed once the shell's modes
     // are back, on leaving and on a stop alike.
     StatusQuery::getInstance().settle(fileno(inputStream));
+    const char *enter = tigetstr("smcup");
+    const bool alternate = enter != nullptr && enter != reinterpret_cast<char *>(-1) && enter[0] != '\0';
+    if (cellChanges && !isendwin())
+        return blankOurselves(alternate);
     // With blanks in its own colours a terminal without back-colour erase is
     // cleared, where ncurses would otherwise write a blank into every cell.
     if (has_colors())
         use_default_colors();
-    const char *enter = tigetstr("smcup");
-    const bool alternate = enter != nullptr && enter != reinterpret_cast<char *>(-1) && enter[0] != '\0';
     WINDOW *blank = alternate ? newwin(0, 0, 0, 0) : newwin(1, 0, getmaxy(curscr) - 1, 0);
     if (blank == nullptr)
         return -1;
@@ -437,4 +690,44 @@ int GraphicsManager::blankForLeaving() {
     if (has_colors())
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     return result == ERR ? -1 : 0;
+}
+
+// As ncurses would leave it, in the terminal's own colours: the picture
+// left on a screen without an alternate one has its plain cells in them
+// too. ncurses' pictures are told, and the next frame is painted whole.
+int GraphicsManager::blankOurselves(bool alternate) {
+    const int height = getmaxy(curscr);
+    if (alternate) {
+        writer.clearScreen();
+    } else {
+        if (writer.isColourOn())
+            front.recolourPlain(writer, height - 1);
+        writer.moveTo(height - 1, 0);
+        writer.clearToEndOfRow();
+    }
+    const int result = writer.writeOut();
+    writtenPastNcurses = true;
+    for (WINDOW *picture : {curscr, newscr}) {
+        int cursorY = 0;
+        int cursorX = 0;
+        getyx(picture, cursorY, cursorX);
+        if (alternate) {
+            werase(picture);
+        } else {
+            wmove(picture, height - 1, 0);
+            wclrtoeol(picture);
+        }
+        wmove(picture, cursorY, cursorX);
+    }
+    front.invalidate();
+    writer.forgetState();
+    return result < 0 ? -1 : 0;
+}
+
+void GraphicsManager::setCellChangesWanted(bool wanted) { cellChangesWanted = wanted; }
+
+const char *GraphicsManager::whyNcursesRefresh() const {
+    if (cellChanges)
+        return nullptr;
+    return cellChangesWanted ? writer.getRefusal() : "asked for";
 }

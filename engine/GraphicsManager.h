@@ -4,6 +4,7 @@
 #define QUILLMERE_GRAPHICSMANAGER_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include <termios.h>
 
 #include "DrawnCells.h"
+#include "FrontScreen.h"
 #include "Manager.h"
 #include "Palette.h"
 #include "Position.h"
+#include "TerminalWriter.h"
 
 enum Justification {
     JUSTIFY_LEFT = 0,
@@ -63,8 +66,18 @@ public:
     // or else a clean bottom row, where the cursor is left for the shell.
     int blankForLeaving();
 
-    // Shut down, on stdout and stdin again, nothing registered.
+    // Shut down, on stdout and stdin again, nothing registered, and the
+    // frames sent as cell changes wherever the terminal allows.
     void reset();
+
+    // Frames go out as the cells that changed, written with the terminal's
+    // own strings; where the terminal cannot be driven so, or unwanted
+    // (to compare the two), ncurses refreshes the screen itself. Takes
+    // effect at the next startUp.
+    void setCellChangesWanted(bool wanted);
+    bool isSendingCellChanges() const { return cellChanges; }
+    // Why the terminal of the last start-up takes ncurses' refresh, or null.
+    const char *whyNcursesRefresh() const;
 
     // For a start-up that fails once the screen is open: gives the terminal
     // back, so that the reason the game manager keeps can be read. Returns -1.
@@ -77,8 +90,19 @@ private:
 
     int openScreen();
     void takeFlowControl();
+    void watchResizes();
+    void takeResize();
     void holdTerminal(const termios &shellModes);
-    int refreshScreen();
+    int refreshScreen(bool send);
+    int repaintWhole(bool send);
+    bool repaintPending() const;
+    bool findChanges();
+    void copyCell(int x, int y, chtype cell);
+    void restartCopy(bool blankKnown);
+    int sendChanges(bool send);
+    void keepUnsent(bool sent);
+    int blankOurselves(bool alternate);
+    WINDOW *shownPicture() const;
     bool lineBacklogged() const;
     static void sayWhy(const char *why);
     bool canAddressCursor();
@@ -89,6 +113,7 @@ private:
     int eraseAll();
     int eraseDrawn();
     bool takeBlank();
+    void keepUnsentFrame(bool shown);
 
     WINDOW *buffer;
     bool graphicsStarted;
@@ -99,12 +124,36 @@ private:
     FILE *inputStream;
     // A pad, which no resize clips.
     WINDOW *heldPicture;
+    // The last frame, where the line or its reader held it back: newer than
+    // the terminal's picture, and the one a pause must show.
+    WINDOW *unsentFrame;
+    bool unsentFrameNewer;
 
     // The cells drawn since the last whole erase, and a row of the blank
     // that erase left in every cell.
     DrawnCells drawnCells;
     std::vector<chtype> blankRow;
     Palette palette;
+
+    // The cell changes' path: the terminal's picture, the writer, and the
+    // cells that may differ from the picture beyond the frame's own (those
+    // drawn in the frames since the last one sent), or all of them.
+    bool cellChangesWanted;
+    bool cellChanges;
+    FrontScreen front;
+    TerminalWriter writer;
+    DrawnCells unsentCells;
+    bool scanWhole;
+    // Bytes went out that ncurses did not send, so its idea of the
+    // terminal's attributes may be wrong.
+    bool writtenPastNcurses;
+    // What the buffer holds, cell for cell, while nothing but drawCh and the
+    // swap's own erase wrote to it since its last whole erase.
+    std::unique_ptr<chtype[]> bufferCopy;
+    size_t copyRoom;
+    int copyHeight;
+    int copyWidth;
+    bool copyHolds;
 };
 
 #endif

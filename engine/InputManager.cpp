@@ -26,6 +26,8 @@ bool InputManager::isValid(std::string eventName) {
     return eventName == KEYBOARD_EVENT || eventName == MOUSE_EVENT;
 }
 
+static void takeAllPending() { InputManager::getInstance().takePending(); }
+
 int InputManager::startUp() {
     if (inputStarted)
         return 0;
@@ -50,11 +52,13 @@ int InputManager::startUp() {
     mouseinterval(0);
     keyok(KEY_MOUSE, FALSE);
     inputStarted = true;
+    StatusQuery::getInstance().setAnswerReader(takeAllPending);
     return 0;
 }
 
 // What was queued, or half read, belongs to the screen that has gone.
 void InputManager::shutDown() {
+    StatusQuery::getInstance().setAnswerReader(nullptr);
     inputStarted = false;
     backlogCount = 0;
     reports.reset();
@@ -91,6 +95,13 @@ static const ClickClass kClicks[] = {
     {BUTTON1_DOUBLE_CLICKED, LEFT_DOUBLE_CLICK, "Left double clicked......"},
     {BUTTON3_DOUBLE_CLICKED, RIGHT_DOUBLE_CLICK, "Right double clicked......"},
 };
+
+// The answer is read in the frame after the one that asked, but only after
+// that frame's swap: without a look first, every other frame would be held.
+void InputManager::takePending() {
+    if (inputStarted)
+        readPending();
+}
 
 void InputManager::getInput() {
     if (readPending() == 0)

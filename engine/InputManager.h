@@ -35,6 +35,9 @@ public:
 
     // Reads what is pending into the backlog, then delivers the oldest input.
     void getInput();
+    // Reads what is pending into the backlog and delivers nothing: a status
+    // answer already on the line counts before a frame is held for it.
+    void takePending();
 
     // A key that the backlog drops only when nothing else could go instead:
     // quit and pause must act within a frame or two of being pressed. 0,

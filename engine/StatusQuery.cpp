@@ -10,13 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace {
-
-const char kQuery[] = "\033[5n";
-
-} // namespace
-
-StatusQuery::StatusQuery() : state(UNASKED), askedMs(0) {}
+StatusQuery::StatusQuery() : state(UNASKED), askedMs(0), answerReader(nullptr) {}
 
 StatusQuery &StatusQuery::getInstance() {
     static StatusQuery instance;
@@ -54,12 +48,28 @@ bool StatusQuery::ask(int outputFd, int64_t now) {
         return false;
     ssize_t sent;
     do
-        sent = write(outputFd, kQuery, sizeof kQuery - 1);
+        sent = write(outputFd, STATUS_QUERY, sizeof STATUS_QUERY - 1);
     while (sent < 0 && errno == EINTR);
-    if (sent != static_cast<ssize_t>(sizeof kQuery - 1))
+    if (sent != static_cast<ssize_t>(sizeof STATUS_QUERY - 1))
         return false;
     askedMs = now;
     return true;
+}
+
+void StatusQuery::setAnswerReader(void (*reader)()) { answerReader = reader; }
+
+void StatusQuery::lookForAnswer() {
+    if (state == AWAITED && answerReader != nullptr)
+        answerReader();
+}
+
+bool StatusQuery::isQueryDue() const { return state == ANSWERING; }
+
+void StatusQuery::queryCarried() {
+    if (state != ANSWERING)
+        return;
+    askedMs = nowMs();
+    state = AWAITED;
 }
 
 // An answer later than the limit still shows a terminal that answers, only

@@ -9,6 +9,8 @@
 // An answer this late is taken for none: frames go again, and the terminal
 // is not asked again unless the answer still comes.
 const int STATUS_ANSWER_LIMIT_MS = 2000;
+// Its bytes; they neither move the cursor nor change what is shown.
+const char STATUS_QUERY[] = "\033[5n";
 // How long the leaving game waits for an answer still on its way, so that
 // it does not land in the shell.
 const int STATUS_LEAVE_WAIT_MS = 500;
@@ -26,6 +28,16 @@ public:
     // A frame has gone: the terminal is asked again, if it answers at all.
     void frameSent(int outputFd);
     void frameSent(int outputFd, int64_t nowMs);
+    // For a frame that carries the query in its own write: whether it
+    // should, and that it did.
+    bool isQueryDue() const;
+    void queryCarried();
+    // What reads the input so far, looked at before a frame is held for an
+    // answer that may already be there; none when nothing reads it.
+    void setAnswerReader(void (*reader)());
+    // Before a frame: an answer already on the line is taken in, so that a
+    // terminal that keeps up is never held for a whole frame.
+    void lookForAnswer();
     // The terminal's answer, whenever it comes.
     void answered();
     // For leaving: an answer still awaited from a terminal that answers is
@@ -47,6 +59,7 @@ private:
 
     State state;
     int64_t askedMs;
+    void (*answerReader)();
 };
 
 #endif

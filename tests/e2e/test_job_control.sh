@@ -96,12 +96,38 @@ start_game() {
     fi
 }
 
+# The bytes the game has written so far, to the screen and the log alike.
+game_written() { sed -n 's/^wchar: //p' "/proc/$(game_pid)/io" 2>/dev/null; }
+# The bytes typed into the pane that no one has read yet.
+input_queued() {
+    python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' \
+        "$(e2e_tmux display -p -t e2e '#{pane_tty}')"
+}
+# A frame that changed the screen asks the terminal for its status; the game
+# never sees a SIGSTOP, and an answer on its way then is left for the shell.
+# A game that wrote nothing for half a second, with nothing typed unread,
+# has no answer to come.
+no_answer_coming() {
+    local before
+    before=$(game_written)
+    sleep 0.5
+    [ -n "$before" ] && [ "$(game_written)" = "$before" ] && [ "$(input_queued)" = 0 ]
+}
+
 # stop_game HOW: Ctrl-Z, which the game leaves its screen for, or SIGSTOP,
-# which it never sees.
+# which it never sees: given in play once the game is paused and still, so
+# that no frame's status answer is under way.
 stop_game() {
     if [ "$1" = C-z ]; then
         e2e_keys C-z
     else
+        if e2e_screen | grep -q SCORE; then
+            e2e_keys p
+            e2e_wait_for "PAUSED" 15
+        fi
+        E2E_TIMEOUT=15 e2e_wait_until no_answer_coming
         kill -STOP "$(game_pid)"
     fi
     e2e_wait_until game_stopped
@@ -169,6 +195,7 @@ CASES
 # never in the frame's sleep, and never stopped.
 wait_channel() { cat "/proc/$(game_pid)/wchan" 2>/dev/null; }
 waiting() { [ "$(game_state)" = S ] && [ "$(wait_channel)" = do_sys_poll ]; }
+in_frame_sleep() { [[ "$(wait_channel)" =~ ^(hrtimer_nanosleep|do_nanosleep|clock_nanosleep)$ ]]; }
 still_waiting() { [ "$(game_state)" != T ] && [[ "$(wait_channel)" =~ ^(do_sys_poll|0)$ ]]; }
 for how in C-z STOP; do
     what="bg after $how"
@@ -186,6 +213,9 @@ for how in C-z STOP; do
     [ "$how" = STOP ] || no_game_shown || e2e_fail "$what: the game drew in the background"
     say "fg; echo status-$run=\$?"
     e2e_wait_for "SCORE" 15
+    # After SIGSTOP the screen never left, so SCORE shows before the game is
+    # back; keys that come before it are dropped with those typed meanwhile.
+    E2E_TIMEOUT=15 e2e_wait_until in_frame_sleep
     e2e_keys q
     e2e_wait_for "^status-$run=0( |\$)" 15
     e2e_wait_until shell_screen

@@ -203,6 +203,24 @@ TEST_P(GraphicsScreen, FramesTheLineCannotTakeWaitAndTheNextShowsOnlyTheLatest) 
         EXPECT_EQ(shownRow(y), y == 7 ? rowWith("LATEST", 4) : blank) << "after the line took output again, row " << y;
 }
 
+// A pause that comes while the line holds frames back must show the frame
+// the game paused on, not the older one the terminal still shows.
+TEST_P(GraphicsScreen, APauseShowsTheLastFrameEvenWhenTheLineHeldItBack) {
+    graphics.drawString(Position(3, 2), "SHOWN", JUSTIFY_LEFT, 6);
+    ASSERT_EQ(graphics.swapBuffers(), 0);
+    term.stopOutput(true);
+    alarm(20);
+    graphics.drawString(Position(1, 5), "HELD", JUSTIFY_LEFT, 2);
+    EXPECT_EQ(graphics.swapBuffers(), 0);
+    alarm(0);
+    ASSERT_EQ(graphics.holdShown(), 0);
+    ASSERT_EQ(graphics.drawShown(), 0);
+    EXPECT_EQ(TestTerminal::rowText(5), rowWith("HELD", 1)) << "the held frame, drawn again for the pause";
+    EXPECT_EQ(TestTerminal::rowText(2), std::string(width(), ' ')) << "the frame before it is gone from the pause";
+    graphics.releaseShown();
+    term.stopOutput(false);
+}
+
 // Ctrl-S must reach the game as a key, not stop its output; the shell gets
 // its flow control back with its other modes.
 TEST_P(GraphicsScreen, FlowControlIsOffWhileTheScreenIsUpAndBackAfter) {

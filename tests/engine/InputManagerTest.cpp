@@ -272,6 +272,29 @@ TEST_F(InputScreen, TheStatusAnswerIsSwallowedAndTheKeysAroundItKept) {
     StatusQuery::getInstance().reset();
 }
 
+// The answer comes in long before the next frame, but the frame's input is
+// read only after its swap: looked for first, it holds no frame, and a key
+// read with it still comes in its own frame.
+TEST_F(InputScreen, AnAnswerAlreadyOnTheLineHoldsNoFrameAndKeepsTheKeysWithIt) {
+    Listener listener;
+    StatusQuery &gate = StatusQuery::getInstance();
+    gate.reset();
+    gate.mayFrameGo(term.outputFd());
+    gate.answered();
+    gate.frameSent(term.outputFd());
+    ASSERT_EQ(gate.getState(), StatusQuery::AWAITED);
+    const std::string typed = "\033[0nk";
+    term.type(typed);
+    ASSERT_TRUE(waitPending(static_cast<int>(typed.size())));
+    gate.lookForAnswer();
+    EXPECT_TRUE(gate.mayFrameGo(term.outputFd())) << "the frame after an answered one was held";
+    EXPECT_TRUE(listener.received.empty()) << "the look delivered a key";
+    input.getInput();
+    ASSERT_EQ(listener.received.size(), 1u);
+    EXPECT_EQ(listener.received[0].key, 'k');
+    gate.reset();
+}
+
 // A shut-down forgets what was half read: a report begun, a click held for
 // a second one, the backlog; the screen started next reads afresh.
 TEST_F(InputScreen, AShutDownLeavesNoHalfReportHeldClickOrQueuedKey) {
