@@ -20,7 +20,7 @@ protected:
     // The type the contact rules know the hunters by; a wall box has its own.
     static constexpr const char *kHunterType = ContactRules::kEnemyType;
 
-    EnemyKind(Position p, const char *type, float ySpeed);
+    EnemyKind(Position p, const char *kindType, float ySpeed);
 };
 
 #endif

@@ -5,10 +5,11 @@
 #include "ContactRules.h"
 #include "Corridor.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 
 namespace {
-const int kEdgeColour = 1;
-const int kSideColour = 3;
+const int kEdgeColour = COLOUR_RED;
+const int kSideColour = COLOUR_YELLOW;
 const int kWallBoxSpawnRow = -30;
 } // namespace
 
