@@ -25,9 +25,9 @@ const int kDoubleScoreGameStep = 15;
 // The caller's type alone decides which rule can apply, and so which type's
 // objects the walk visits.
 const ContactRules::Rule ContactRules::kRules[] = {
-    {"enemy", "player", &ContactRules::enemyMeetsPlayer},
-    {"powerup", "player", &ContactRules::powerUpMeetsPlayer},
-    {"player", "WallBox", &ContactRules::playerInsideBox},
+    {kEnemyType, kPlayerType, &ContactRules::enemyMeetsPlayer},
+    {kPowerUpType, kPlayerType, &ContactRules::powerUpMeetsPlayer},
+    {kPlayerType, kBoxType, &ContactRules::playerInsideBox},
 };
 
 namespace {

@@ -10,6 +10,13 @@ class TypeIndex;
 
 class ContactRules {
 public:
+    // The types the rules know the game's objects by: the one home of each,
+    // since a type mistyped anywhere is an object no rule ever meets.
+    static constexpr const char *kEnemyType = "enemy";
+    static constexpr const char *kPowerUpType = "powerup";
+    static constexpr const char *kPlayerType = "player";
+    static constexpr const char *kBoxType = "WallBox";
+
     ContactRules();
 
     // True when a rule fires for `object`, read at its own position, against

@@ -1,4 +1,4 @@
-// The per-frame step event that the game manager delivers as "__step__".
+// The per-frame step event that the game manager delivers as STEP_EVENT.
 #ifndef QUILLMERE_EVENTSTEP_H
 #define QUILLMERE_EVENTSTEP_H
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdio_ext.h>
@@ -26,7 +27,7 @@ static char streamBuffer[1 << 16];
 static int64_t rotationPoint(int64_t bound) { return bound - bound / 16; }
 
 LogManager::LogManager()
-    : flushEachWrite(false), logFile(nullptr), dirFd(-1), where(), holding(false), heldFd(-1), heldBytes(0),
+    : flushEachWrite(false), logFile(nullptr), dir(), where(), holding(false), held(), heldBytes(0),
       bound(BOUND_BYTES), nextRotation(rotationPoint(BOUND_BYTES)), fileBytes(0), liveRenamed(false),
       rotationFailing(false), rotationFailure(), stampLength(0), formatter(), cutShortReported(false) {}
 
@@ -55,12 +56,12 @@ static const FileKind kKinds[] = {
     {S_IFCHR, "a character device"}, {S_IFBLK, "a block device"}, {S_IFSOCK, "a socket"},
 };
 
-// Empty for the log's own kind of file: regular, under this one name only.
 // The log's name as said to the player; `where` is empty for the working directory.
 static std::string logNameIn(const std::string &where) {
     return std::string(kLogName) + " in " + (where.empty() ? "the working directory" : where);
 }
 
+// Empty for the log's own kind of file: regular, under this one name only.
 static std::string refusalOf(const struct stat &info, const std::string &where) {
     const mode_t type = info.st_mode & S_IFMT;
     const std::string name = logNameIn(where);
@@ -76,29 +77,28 @@ static std::string refusalOf(const struct stat &info, const std::string &where) 
 
 // Neither follows nor blocks, and changes no byte: what was opened is
 // checked first. A name that cannot be opened is refused only for what
-// stands there; otherwise -1 with errno saying why. Read too, to find the
+// stands there; otherwise none, with errno saying why. Read too, to find the
 // last whole record after a failed write.
-static int openLogDescriptor(int dir, int flags, const std::string &where, std::string &refusal) {
-    const int fd = openat(dir, kLogName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644);
+static FileDescriptor openLogDescriptor(int dir, int flags, const std::string &where, std::string &refusal) {
+    FileDescriptor fd(openat(dir, kLogName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0644));
     struct stat info;
-    if (fd < 0) {
+    if (!fd.isOpen()) {
         const int error = errno;
         if (fstatat(dir, kLogName, &info, AT_SYMLINK_NOFOLLOW) == 0)
             refusal = refusalOf(info, where);
         errno = error;
-        return -1;
+        return fd;
     }
     // One that cannot be checked or made to block is not used, as if it
     // could not be opened.
-    const bool checked = fstat(fd, &info) == 0;
+    const bool checked = fstat(fd.get(), &info) == 0;
     if (checked)
         refusal = refusalOf(info, where);
-    if (!checked || !refusal.empty() || fcntl(fd, F_SETFL, 0) != 0) {
+    if (!checked || !refusal.empty() || fcntl(fd.get(), F_SETFL, 0) != 0) {
         // What failed, but never ENOENT: the file is there, not one to make.
-        const int error = errno == ENOENT ? EINVAL : errno;
-        close(fd);
-        errno = error;
-        return -1;
+        if (errno == ENOENT)
+            errno = EINVAL;
+        return FileDescriptor();
     }
     return fd;
 }
@@ -106,14 +106,11 @@ static int openLogDescriptor(int dir, int flags, const std::string &where, std::
 // Play writes about 60 KB a second; with the default 4 KB buffer each of
 // its many writes cost more in the kernel than all the formatting. One
 // buffer serves every stream, so the stream before must be closed first.
-static FILE *streamOf(int fd) {
-    FILE *file = fdopen(fd, "w");
-    if (file == nullptr) {
-        const int error = errno;
-        close(fd);
-        errno = error;
+static FILE *streamOf(FileDescriptor fd) {
+    FILE *file = fdopen(fd.get(), "w");
+    if (file == nullptr)
         return nullptr;
-    }
+    fd.release();
     setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer);
     return file;
 }
@@ -121,14 +118,10 @@ static FILE *streamOf(int fd) {
 // An older run's half would read as this run's. One that another game
 // still writes is that game's, and stays.
 static void removeOlderHalf(int dir) {
-    const int fd = openat(dir, kOldLogName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close(fd);
+    const FileDescriptor fd(openat(dir, kOldLogName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.isOpen() && flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return;
-    }
     unlinkat(dir, kOldLogName, 0);
-    if (fd >= 0)
-        close(fd);
 }
 
 // A write that failed part-way leaves half a record at the end: the file is
@@ -154,10 +147,10 @@ static void trimTornRecord(int fd) {
 int LogManager::openDirectory() {
     const char *named = getenv(kDirVariable);
     const bool given = named != nullptr && named[0] != '\0';
-    closeDirectory();
+    dir.reset();
     where = given ? named : "";
-    dirFd = open(given ? named : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0 || !given)
+    dir.reset(open(given ? named : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen() || !given)
         return 0;
     const std::string name = std::string(kDirVariable) + " names " + named;
     if (errno == ENOENT)
@@ -171,8 +164,8 @@ int LogManager::openDirectory() {
 
 // A log another running game holds is written by it: this run then plays
 // without one, rather than splice the two, and says so at the end.
-int LogManager::lockOrLeave(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+FileDescriptor LogManager::lockOrLeave(FileDescriptor fd) {
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
         return fd;
     const int error = errno;
     const std::string name = logNameIn(where);
@@ -180,8 +173,7 @@ int LogManager::lockOrLeave(int fd) {
         cutShort = "no log was written: " + name + " is in use by another game";
     else
         cutShort = "no log was written: cannot lock " + name + ": " + strerror(error);
-    close(fd);
-    return -1;
+    return FileDescriptor();
 }
 
 int LogManager::prepare(bool flush) {
@@ -194,15 +186,15 @@ int LogManager::prepare(bool flush) {
         rotationFailing = false;
         nextRotation = rotationPoint(bound);
         if (openDirectory() == 0) {
-            heldFd = openLogDescriptor(dirFd, 0, where, refusal);
+            held = openLogDescriptor(dir.get(), 0, where, refusal);
             // Absent: made at commit, so that a refused start leaves none.
-            const bool absent = heldFd < 0 && errno == ENOENT;
+            const bool absent = !held.isOpen() && errno == ENOENT;
             // An earlier run's log left as it is would pass for this one's.
-            if (heldFd < 0 && !absent && refusal.empty())
+            if (!held.isOpen() && !absent && refusal.empty())
                 cutShort = "no log was written: cannot open " + logNameIn(where) + ": " + strerror(errno);
-            if (heldFd >= 0)
-                heldFd = lockOrLeave(heldFd);
-            holding = refusal.empty() && (heldFd >= 0 || absent);
+            if (held.isOpen())
+                held = lockOrLeave(std::move(held));
+            holding = refusal.empty() && (held.isOpen() || absent);
         }
     }
     writeLog("LogManger started successfully.");
@@ -213,36 +205,34 @@ void LogManager::commit() {
     if (!holding)
         return;
     holding = false;
-    int fd = heldFd;
-    heldFd = -1;
-    if (fd < 0) {
+    FileDescriptor fd = std::move(held);
+    if (!fd.isOpen()) {
         std::string planted;
-        fd = openLogDescriptor(dirFd, O_CREAT, where, planted);
+        fd = openLogDescriptor(dir.get(), O_CREAT, where, planted);
         if (!planted.empty())
             cutShort = "no log was written: " + planted;
-        if (fd >= 0)
-            fd = lockOrLeave(fd);
+        if (fd.isOpen())
+            fd = lockOrLeave(std::move(fd));
     }
     // Left as it was, the file would pass an earlier game's records for this one's.
-    if (fd >= 0 && ftruncate(fd, 0) != 0) {
+    if (fd.isOpen() && ftruncate(fd.get(), 0) != 0) {
         cutShort = "no log was written: cannot empty " + logNameIn(where) + ": " + strerror(errno);
-        close(fd);
-        fd = -1;
+        fd.reset();
     }
-    if (fd >= 0)
-        removeOlderHalf(dirFd);
+    if (fd.isOpen())
+        removeOlderHalf(dir.get());
     // Out before the stream takes the buffer over.
-    if (fd >= 0 && !writeWhole(fd, streamBuffer, heldBytes)) {
+    if (fd.isOpen() && !writeWhole(fd.get(), streamBuffer, heldBytes)) {
         cutShort = std::string("the log was cut short: ") + strerror(errno);
-        trimTornRecord(fd);
-        close(fd);
-        fd = -1;
+        trimTornRecord(fd.get());
+        fd.reset();
     }
     fileBytes = static_cast<int64_t>(heldBytes);
     heldBytes = 0;
-    logFile = fd >= 0 ? streamOf(fd) : nullptr;
+    const bool opened = fd.isOpen();
+    logFile = opened ? streamOf(std::move(fd)) : nullptr;
     // The start's records are in the file; without a stream nothing follows them.
-    if (fd >= 0 && logFile == nullptr)
+    if (opened && logFile == nullptr)
         cutShort = std::string("the log was cut short: ") + strerror(errno);
 }
 
@@ -273,7 +263,7 @@ void LogManager::rotate() {
             rotationFailed("cannot rename it", errno);
             return;
         }
-        if (renameat(dirFd, kLogName, dirFd, kOldLogName) != 0) {
+        if (renameat(dir.get(), kLogName, dir.get(), kOldLogName) != 0) {
             rotationFailed("cannot rename it", errno);
             return;
         }
@@ -281,18 +271,16 @@ void LogManager::rotate() {
     }
     // Exclusive: whatever appeared under the name since the rename is not ours.
     std::string planted;
-    int fd = openLogDescriptor(dirFd, O_CREAT | O_EXCL, where, planted);
+    FileDescriptor fd = openLogDescriptor(dir.get(), O_CREAT | O_EXCL, where, planted);
     const int error = errno;
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
+    if (fd.isOpen() && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        fd.reset();
+    if (!fd.isOpen()) {
         rotationFailed("cannot start a fresh one; its records go on in quillmere.log.1", error);
         return;
     }
     fclose(logFile);
-    logFile = streamOf(fd);
+    logFile = streamOf(std::move(fd));
     fileBytes = 0;
     liveRenamed = false;
     rotationFailing = false;
@@ -305,7 +293,7 @@ void LogManager::rotate() {
 // place of the log, or another game's.
 bool LogManager::stillNamed() {
     struct stat named, open;
-    if (fstatat(dirFd, kLogName, &named, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fileno(logFile), &open) != 0)
+    if (fstatat(dir.get(), kLogName, &named, AT_SYMLINK_NOFOLLOW) != 0 || fstat(fileno(logFile), &open) != 0)
         return false;
     if (named.st_dev == open.st_dev && named.st_ino == open.st_ino)
         return true;
@@ -343,18 +331,10 @@ void LogManager::cutOff(int error) {
     logFile = nullptr;
 }
 
-void LogManager::closeDirectory() {
-    if (dirFd >= 0)
-        close(dirFd);
-    dirFd = -1;
-}
-
 void LogManager::shutDown() {
     if (holding) {
         // A start that did not go ahead: the last run's log stays as it was.
-        if (heldFd >= 0)
-            close(heldFd);
-        heldFd = -1;
+        held.reset();
         holding = false;
         heldBytes = 0;
     }
@@ -367,7 +347,7 @@ void LogManager::shutDown() {
             cutShort = std::string("the log was cut short: ") + strerror(errno);
         logFile = nullptr;
     }
-    closeDirectory();
+    dir.reset();
 }
 
 // Each record goes out in one unlocked write: the log is the process's own

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "FileDescriptor.h"
 #include "LogRecordFormatter.h"
 #include "Manager.h"
 
@@ -65,12 +66,12 @@ private:
     FILE *logFile;
     // The directory that holds both files, opened once, so that a rename
     // of it or of the working directory cannot move the log elsewhere.
-    int dirFd;
+    FileDescriptor dir;
     // QUILLMERE_LOG_DIR as given; empty for the working directory.
     std::string where;
-    // Between prepare and commit: the locked log, or -1 for one to be made.
+    // Between prepare and commit: the locked log, or none for one to be made.
     bool holding;
-    int heldFd;
+    FileDescriptor held;
     size_t heldBytes;
     int64_t bound;
     int64_t nextRotation;
@@ -87,13 +88,12 @@ private:
     bool cutShortReported;
 
     int openDirectory();
-    int lockOrLeave(int fd);
+    FileDescriptor lockOrLeave(FileDescriptor fd);
     void rotate();
     bool stillNamed();
     void rotationFailed(const char *what, int error);
     void stopAtBound();
     void cutOff(int error);
-    void closeDirectory();
     int finishRecord(size_t written, size_t size);
 };
 

@@ -4,7 +4,8 @@
 #ifndef QUILLMERE_POWERHOLDER_H
 #define QUILLMERE_POWERHOLDER_H
 
-enum Power {
+// On int, so that any power handed over as an int is a value of the type.
+enum Power : int {
     POWER_NONE = -1,
     POWER_DOUBLE_SCORE = 0,
     POWER_SHIELD = 1,

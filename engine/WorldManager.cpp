@@ -113,7 +113,7 @@ void WorldManager::moveAll() {
 // whether to leave; without this the world would fill up within minutes.
 void WorldManager::raiseOut() {
     Event out;
-    out.setType("__out__");
+    out.setType(OUT_EVENT);
     onEvent(&out);
 }
 
@@ -162,7 +162,7 @@ int WorldManager::moveObject(Object *object, Position where) {
         return 0;
     }
     EventCollision collision;
-    collision.setType("__collision__");
+    collision.setType(COLLISION_EVENT);
     collision.setObject1(object);
     bool canMove = true;
     for (ObjectListIterator it(&hits); !it.isDone(); it.next()) {

@@ -24,7 +24,7 @@ static const ssize_t kMostBytes = 64;
 // What readBest gives for a file that is there but is no score.
 static const int kUnreadable = -2;
 
-BestScore::BestScore(std::string path) : path(path), lockWait(LOCK_WAIT_MS) {}
+BestScore::BestScore(std::string filePath) : path(filePath), lockWait(LOCK_WAIT_MS) {}
 
 void BestScore::setLockWait(int milliseconds) { lockWait = milliseconds; }
 
@@ -76,25 +76,31 @@ static bool isSymbolicLink(const std::string &path) {
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-int BestScore::openDirectory(std::string &why) const {
+// The directory itself, so that what is read, written and renamed in it is
+// what was locked.
+static FileDescriptor openDir(const std::string &directory) {
+    return FileDescriptor(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+FileDescriptor BestScore::openDirectory(std::string &why) const {
     if (path.empty()) {
         why = "neither XDG_STATE_HOME nor HOME names a directory";
-        return -1;
+        return FileDescriptor();
     }
     if (makeDirectories(directory(), why) < 0)
-        return -1;
-    const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0)
+        return FileDescriptor();
+    FileDescriptor fd = openDir(directory());
+    if (fd.isOpen())
         return fd;
     const int error = errno;
     // A link is refused as "not a directory"; the player is told what it is.
     if (isSymbolicLink(directory())) {
         why = directory() + " is a symbolic link";
-        return -1;
+        return fd;
     }
     errno = error;
     why = failure("cannot open", directory());
-    return -1;
+    return fd;
 }
 
 // Non-blocking, so that a planted FIFO cannot hang the game; only a small
@@ -102,8 +108,8 @@ int BestScore::openDirectory(std::string &why) const {
 // or kUnreadable with the reason in why for one that is there but cannot be
 // read or understood: that one may hold a best worth more than this game's.
 static int readBest(int directoryFd, const std::string &name, const std::string &shown, std::string &why) {
-    const int fd = openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) {
         if (errno == ENOENT)
             return -1;
         why = errno == ELOOP ? shown + " is a symbolic link" : failure("cannot read", shown);
@@ -112,15 +118,14 @@ static int readBest(int directoryFd, const std::string &name, const std::string 
     struct stat info;
     char text[kMostBytes + 1];
     ssize_t got = -1;
-    if (fstat(fd, &info) != 0)
+    if (fstat(fd.get(), &info) != 0)
         why = failure("cannot read", shown);
     else if (!S_ISREG(info.st_mode))
         why = shown + " is not a regular file";
     else if (info.st_size > kMostBytes)
         why = shown + " is too long to hold a score";
-    else if ((got = read(fd, text, sizeof text)) < 0)
+    else if ((got = read(fd.get(), text, sizeof text)) < 0)
         why = failure("cannot read", shown);
-    close(fd);
     if (got < 0)
         return kUnreadable;
     const int best = got > kMostBytes ? -1 : BestScore::parse(std::string(text, static_cast<size_t>(got)));
@@ -136,16 +141,16 @@ static int readBest(int directoryFd, const std::string &name, const std::string 
 static int writeBest(int directoryFd, const std::string &name, int score, std::string &why) {
     const std::string temporary = "." + name + ".new";
     unlinkat(directoryFd, temporary.c_str(), 0);
-    const int fd = openat(directoryFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    FileDescriptor fd(openat(directoryFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.isOpen()) {
         why = failure("cannot create", temporary);
         return -1;
     }
     const std::string text = std::to_string(score) + "\n";
-    const bool written = writeWhole(fd, text.data(), text.size()) && fsync(fd) == 0;
+    const bool written = writeWhole(fd.get(), text.data(), text.size()) && fsync(fd.get()) == 0;
     // The first failure is the reason: the close after it must not replace it.
     const int error = errno;
-    const bool closed = close(fd) == 0;
+    const bool closed = fd.close() == 0;
     if (!written)
         errno = error;
     if (!written || !closed || renameat(directoryFd, temporary.c_str(), directoryFd, name.c_str()) != 0) {
@@ -160,12 +165,11 @@ static int writeBest(int directoryFd, const std::string &name, int score, std::s
 int BestScore::load() const {
     if (path.empty())
         return -1;
-    const int fd = open(directory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd = openDir(directory());
+    if (!fd.isOpen())
         return -1;
     std::string why;
-    const int best = readBest(fd, fileName(), path, why);
-    close(fd);
+    const int best = readBest(fd.get(), fileName(), path, why);
     return best < 0 ? -1 : best;
 }
 
@@ -221,13 +225,12 @@ int BestScore::check(std::string &why) const {
     }
     if (existing != directory())
         return 0;
-    const int fd = open(existing.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd = openDir(existing);
+    if (!fd.isOpen()) {
         why = failure("cannot open", existing);
         return -1;
     }
-    const int stored = readBest(fd, fileName(), path, why);
-    close(fd);
+    const int stored = readBest(fd.get(), fileName(), path, why);
     if (stored == kUnreadable) {
         why += "; it is left as it is";
         return -1;
@@ -246,13 +249,12 @@ static bool noRoom(const std::string &directory) {
 // Taken and let go at once: a save waits for a lock another holds, and may
 // not get it. Empty when the lock is free, else why it is not.
 static std::string lockInTheWay(const std::string &directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd = openDir(directory);
+    if (!fd.isOpen())
         return failure("cannot open", directory);
     std::string why;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         why = errno == EWOULDBLOCK ? directory + " is locked by another process" : failure("cannot lock", directory);
-    close(fd);
     return why;
 }
 
@@ -305,31 +307,27 @@ static int lockWithin(int fd, int milliseconds) {
 
 int BestScore::record(int score, int &best, std::string &why) const {
     best = -1;
-    const int fd = openDirectory(why);
-    if (fd < 0)
+    const FileDescriptor fd = openDirectory(why);
+    if (!fd.isOpen())
         return BEST_NOT_SAVED;
     // Two games ending at once must not both read the old best.
-    if (lockWithin(fd, lockWait) != 0) {
+    if (lockWithin(fd.get(), lockWait) != 0) {
         if (errno == EWOULDBLOCK)
             why = directory() + " is still locked by another process after " + std::to_string(lockWait) + " ms";
         else
             why = failure("cannot lock", directory());
-        close(fd);
         return BEST_NOT_SAVED;
     }
-    const int stored = readBest(fd, fileName(), path, why);
+    const int stored = readBest(fd.get(), fileName(), path, why);
     if (stored == kUnreadable) {
         why += "; it is left as it is";
-        close(fd);
         return BEST_NOT_SAVED;
     }
     if (stored >= score) {
         best = stored;
-        close(fd);
         return BEST_NOT_BEATEN;
     }
-    const int written = writeBest(fd, fileName(), score, why);
-    close(fd);
+    const int written = writeBest(fd.get(), fileName(), score, why);
     best = written == 0 ? score : stored;
     return written == 0 ? BEST_NEW : BEST_NOT_SAVED;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "FileDescriptor.h"
+
 struct stat;
 
 enum BestScoreResult {
@@ -15,7 +17,7 @@ enum BestScoreResult {
 
 class BestScore {
 public:
-    explicit BestScore(std::string path);
+    explicit BestScore(std::string filePath);
 
     // The stored best, or -1 when there is none: no file, or one that cannot
     // be read or does not hold a single non-negative decimal number (which
@@ -49,7 +51,7 @@ public:
 private:
     std::string directory() const;
     std::string fileName() const;
-    int openDirectory(std::string &why) const;
+    FileDescriptor openDirectory(std::string &why) const;
     int nearestDirectory(std::string &existing, struct stat &info, std::string &why) const;
 
     std::string path;

@@ -3,6 +3,7 @@
 
 #include "Corridor.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 
 namespace {
 struct BlockColumn {
@@ -13,7 +14,7 @@ struct BlockColumn {
 // shifts them by kBlockWidth - 1 so that its anchor is the last column.
 const BlockColumn kBlockColumns[] = {{0, '|', '|'}, {1, '\\', '/'}, {2, '/', '\\'}, {3, '|', '|'}};
 const int kBlockWidth = 4;
-const int kBlockColour = 1;
+const int kBlockColour = COLOUR_RED;
 const int kBlockSpawnRow = -10;
 } // namespace
 

@@ -3,11 +3,13 @@
 #include "Character.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include <curses.h>
 
 #include "CharacterLook.h"
+#include "ContactRules.h"
 #include "Corridor.h"
 #include "Event.h"
 #include "EventKeyboard.h"
@@ -48,12 +50,12 @@ const ComboRule kComboRules[] = {
 };
 
 // Landing on a box face is allowed only this close to the face flown towards.
-const int BOX_FACE_REACH = 11;
+const int kBoxFaceReach = 11;
 // The power timer wraps past this value and takes the power with it.
-const int POWER_TIMER_LAST = 309;
-const int SUPER_REVERSE_EVERY = 30;
-const int SUPER_LAST_TIMER = 299;
-const int COMBO_FORGET_STEPS = 4;
+const int kPowerTimerLast = 309;
+const int kSuperReverseEvery = 30;
+const int kSuperLastTimer = 299;
+const int kComboForgetSteps = 4;
 
 int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 int vertical() { return GraphicsManager::getInstance().getVertical(); }
@@ -67,26 +69,21 @@ int rightBoxFace() { return Corridor::bandRight(horizontal()); }
 Character::Character()
     : state(ENTERING), direction(-1), xStep(-5), yStep(-7), keyCombo(0), comboSteps(0), slideSteps(0),
       power(POWER_NONE), powerTimer(0) {
-    registerInterest("__keyboard__");
-    registerInterest("__step__");
-    state = ENTERING;
-    direction = -1;
-    xStep = -5;
-    yStep = -7;
+    registerInterest(KEYBOARD_EVENT);
+    registerInterest(STEP_EVENT);
     setPosition(Position(horizontal() / 2, vertical() / 2));
-    keyCombo = 0;
-    slideSteps = 0;
-    setType("player");
+    setType(ContactRules::kPlayerType);
     setCollisionValue(1);
-    power = POWER_NONE;
-    powerTimer = 0;
     setOverlay(true);
 }
 
+// Without room for the banner the game ends at once, as the banner would
+// have ended it, rather than run on with no player and nothing to end it.
 Character::~Character() {
-    unregisterInterest("__step__");
-    unregisterInterest("__keyboard__");
-    new GameOver;
+    unregisterInterest(STEP_EVENT);
+    unregisterInterest(KEYBOARD_EVENT);
+    if (new (std::nothrow) GameOver == nullptr)
+        GameManager::getInstance().setGameOver();
 }
 
 int Character::eventHandler(Event *e) {
@@ -115,7 +112,7 @@ void Character::kbd(EventKeyboard *k) {
         if (rule.key != k->getKey())
             continue;
         if (rule.action == SET_POWER) {
-            power = rule.value;
+            power = static_cast<Power>(rule.value);
         } else if (rule.action == SET_COMBO) {
             // The window for the arrow runs from this key, not from a phase
             // of the slide the player cannot see.
@@ -155,12 +152,37 @@ void Character::moveBy(int dx, int dy) {
     setPosition(Position(at.getX() + dx, at.getY() + dy));
 }
 
-// The super phase hovers on its row; its end launches the character away.
+// A power lasts until the timer wraps, whatever the state.
+void Character::runPowerTimer() {
+    powerTimer++;
+    if (powerTimer > kPowerTimerLast) {
+        powerTimer = 0;
+        power = POWER_NONE;
+    }
+}
+
 void Character::superStep() {
-    if (powerTimer % SUPER_REVERSE_EVERY == 0)
+    if (state == SUPER)
+        hover();
+    else
+        enterSuperPhase();
+}
+
+void Character::enterSuperPhase() {
+    state = SUPER;
+    setType(kSuperType);
+    // The hover crosses the wall columns; a blocking character there
+    // holds back every wall above it, and they pile up on the top row.
+    setSolidness(SOLID_PASSABLE);
+    xStep = 1;
+}
+
+// The super phase hovers on its row; its end launches the character away.
+void Character::hover() {
+    if (powerTimer % kSuperReverseEvery == 0)
         xStep = -xStep;
     moveBy(xStep, 0);
-    if (powerTimer > SUPER_LAST_TIMER)
+    if (powerTimer > kSuperLastTimer)
         endSuperPhase();
 }
 
@@ -174,19 +196,42 @@ void Character::endSuperPhase() {
     direction = -direction;
 }
 
+// A hop up, then a fall ever faster, straight down.
+void Character::dyingStep() {
+    if (direction != 0) {
+        yStep = -5;
+        direction = 0;
+    }
+    yStep++;
+    moveBy(0, yStep);
+}
+
 void Character::wallStep() {
-    if (getType() != "player") {
-        setType("player");
+    if (getType() != ContactRules::kPlayerType) {
+        setType(ContactRules::kPlayerType);
         setSolidness(SOLID_BLOCKING);
     }
     if (slideSteps > 1) {
         moveBy(xStep, yStep);
         slideSteps = 0;
     }
-    if (comboSteps > COMBO_FORGET_STEPS) {
+    if (comboSteps > kComboForgetSteps) {
         comboSteps = 0;
         keyCombo = 0;
     }
+}
+
+// The opening throw and a jump fly alike, a jump at its own speed; a super
+// phase whose power lapsed stays where it is until a wall takes it.
+void Character::flightStep() {
+    if (state == JUMPING && direction != 0)
+        xStep = 10 * direction;
+    if (state == ENTERING || state == JUMPING) {
+        moveBy(xStep, yStep);
+        yStep++;
+    }
+    if (!boxStep())
+        wallLanding();
 }
 
 // True when the character has landed on a box face and the step is over.
@@ -194,11 +239,11 @@ bool Character::boxStep() {
     if (!WorldManager::getInstance().checkCollision(this, getPosition()))
         return false;
     const int x = getPosition().getX();
-    if (direction == 1 && x - leftBoxFace() <= BOX_FACE_REACH) {
+    if (direction == 1 && x - leftBoxFace() <= kBoxFaceReach) {
         landAt(leftBoxFace());
         return true;
     }
-    if (direction == -1 && rightBoxFace() - x <= BOX_FACE_REACH) {
+    if (direction == -1 && rightBoxFace() - x <= kBoxFaceReach) {
         landAt(rightBoxFace());
         return true;
     }
@@ -206,56 +251,7 @@ bool Character::boxStep() {
     return false;
 }
 
-// The order of the rules matters: the timer wraps before a super phase can
-// begin, and a dying character ignores walls and boxes.
-void Character::step() {
-    if (getPosition().getY() > vertical())
-        WorldManager::getInstance().markForDelete(this);
-    powerTimer++;
-    if (powerTimer > POWER_TIMER_LAST) {
-        powerTimer = 0;
-        power = POWER_NONE;
-    }
-    if (power == POWER_SUPER && state != SUPER) {
-        state = SUPER;
-        setType("super");
-        // The hover crosses the wall columns; a blocking character there
-        // holds back every wall above it, and they pile up on the top row.
-        setSolidness(SOLID_PASSABLE);
-        xStep = 1;
-        return;
-    }
-    if (power == POWER_SUPER && state == SUPER) {
-        superStep();
-        return;
-    }
-    if (state == DYING && direction != 0) {
-        yStep = -5;
-        direction = 0;
-    }
-    if (state == DYING) {
-        yStep++;
-        moveBy(0, yStep);
-        return;
-    }
-    comboSteps++;
-    slideSteps++;
-    if (state == ON_WALL) {
-        wallStep();
-        return;
-    }
-    if (state == ENTERING) {
-        moveBy(xStep, yStep);
-        yStep++;
-    }
-    if (state == JUMPING) {
-        if (direction != 0)
-            xStep = 10 * direction;
-        moveBy(xStep, yStep);
-        yStep++;
-    }
-    if (boxStep())
-        return;
+void Character::wallLanding() {
     const int x = getPosition().getX();
     if (x <= leftWallColumn())
         landAt(leftWallColumn());
@@ -267,17 +263,41 @@ void Character::step() {
         endSuperPhase();
 }
 
+// The rules in the order they apply: the fall off the screen, the power
+// timer (it wraps before a super phase can begin), the super phase, death
+// (it ignores walls and boxes), and only then the counts, the wall and the
+// flight.
+void Character::step() {
+    if (getPosition().getY() > vertical())
+        WorldManager::getInstance().markForDelete(this);
+    runPowerTimer();
+    if (power == POWER_SUPER) {
+        superStep();
+        return;
+    }
+    if (state == DYING) {
+        dyingStep();
+        return;
+    }
+    comboSteps++;
+    slideSteps++;
+    if (state == ON_WALL)
+        wallStep();
+    else
+        flightStep();
+}
+
 void Character::draw() { CharacterLook(getPosition(), state, power, direction).draw(); }
 
 void Character::drawOverlay() { CharacterLook(getPosition(), state, power, direction).drawOverlay(); }
 
-void Character::setPower(int p) { power = p; }
+void Character::setPower(int p) { power = static_cast<Power>(p); }
 
 int Character::getPower() const { return power; }
 
 void Character::playerDie() { state = DYING; }
 
-int Character::getState() const { return state; }
+CharacterState Character::getState() const { return state; }
 
 int Character::getDirection() const { return direction; }
 
@@ -295,13 +315,13 @@ int Character::getPowerTimer() const { return powerTimer; }
 int Character::getPowerStepsLeft() const {
     if (power == POWER_NONE)
         return 0;
-    const int untilWrap = std::max(1, POWER_TIMER_LAST + 1 - powerTimer);
+    const int untilWrap = std::max(1, kPowerTimerLast + 1 - powerTimer);
     if (power != POWER_SUPER)
         return untilWrap;
     const int entered = state == SUPER ? powerTimer : powerTimer + 1;
-    if (entered > POWER_TIMER_LAST)
+    if (entered > kPowerTimerLast)
         return untilWrap;
-    return std::max(1, std::max(entered + 1, SUPER_LAST_TIMER + 1) - powerTimer);
+    return std::max(1, std::max(entered + 1, kSuperLastTimer + 1) - powerTimer);
 }
 
 void Character::setPowerTimer(int newPowerTimer) { powerTimer = newPowerTimer; }

@@ -8,7 +8,7 @@
 
 class EventKeyboard;
 
-enum CharacterState {
+enum CharacterState : int {
     ON_WALL = 0,
     JUMPING = 1,
     ENTERING = 2,
@@ -18,6 +18,10 @@ enum CharacterState {
 
 class Character : public Object, public Player {
 public:
+    // The type while the super phase lasts, and until the next step on a wall:
+    // the contact rules know only the player's own.
+    static constexpr const char *kSuperType = "super";
+
     Character();
     ~Character() override;
 
@@ -32,7 +36,7 @@ public:
     int getPower() const override;
     void playerDie() override;
 
-    int getState() const;
+    CharacterState getState() const;
     int getDirection() const;
     int getXStep() const;
     int getYStep() const;
@@ -46,19 +50,25 @@ public:
 private:
     void landAt(int column);
     void moveBy(int dx, int dy);
+    void runPowerTimer();
     void superStep();
+    void enterSuperPhase();
+    void hover();
     void endSuperPhase();
+    void dyingStep();
     void wallStep();
+    void flightStep();
     bool boxStep();
+    void wallLanding();
 
-    int state;
+    CharacterState state;
     int direction;
     int xStep;
     int yStep;
     int keyCombo;
     int comboSteps;
     int slideSteps;
-    int power;
+    Power power;
     int powerTimer;
 };
 

@@ -41,8 +41,8 @@ int horizontal() { return GraphicsManager::getInstance().getHorizontal(); }
 
 } // namespace
 
-CharacterLook::CharacterLook(Position at, int state, int power, int direction)
-    : at(at), state(state), power(power), direction(direction) {}
+CharacterLook::CharacterLook(Position initAt, int initState, int initPower, int initDirection)
+    : at(initAt), state(initState), power(initPower), direction(initDirection) {}
 
 // A super phase whose power has lapsed keeps the plain colour too.
 int CharacterLook::getColour() const {

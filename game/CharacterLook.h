@@ -7,7 +7,7 @@
 
 class CharacterLook {
 public:
-    CharacterLook(Position at, int state, int power, int direction);
+    CharacterLook(Position initAt, int initState, int initPower, int initDirection);
 
     int getColour() const;
     // The figure, and with the super power its beams across the corridor.

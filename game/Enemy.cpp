@@ -5,6 +5,7 @@
 #include "Event.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
+#include "Palette.h"
 #include "WorldManager.h"
 
 Enemy::Enemy(Position p) : Falling() {
@@ -33,7 +34,7 @@ struct StarCell {
 const int kStarCells = 5;
 const StarCell kPlusForm[kStarCells] = {{0, 0, 'X'}, {1, 0, '-'}, {-1, 0, '-'}, {0, -1, '|'}, {0, 1, '|'}};
 const StarCell kCrossForm[kStarCells] = {{0, 0, 'X'}, {1, 1, '\\'}, {-1, -1, '\\'}, {1, -1, '/'}, {-1, 1, '/'}};
-const int kStarColour = 1;
+const int kStarColour = COLOUR_RED;
 const int kPlusDraws = 15;
 } // namespace
 

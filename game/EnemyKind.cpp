@@ -9,10 +9,10 @@ const int kEnemyReach = 2;
 } // namespace
 
 // Registered a second time on purpose: the step then runs twice a frame.
-EnemyKind::EnemyKind(Position p, const char *type, float ySpeed) : Enemy(p) {
+EnemyKind::EnemyKind(Position p, const char *kindType, float ySpeed) : Enemy(p) {
     listen();
     setYVelocity(ySpeed);
-    setType(type);
+    setType(kindType);
     setCollisionValue(kEnemyReach);
 }
 

@@ -5,6 +5,7 @@
 #ifndef QUILLMERE_ENEMYKIND_H
 #define QUILLMERE_ENEMYKIND_H
 
+#include "ContactRules.h"
 #include "Enemy.h"
 
 class EnemyKind : public Enemy {
@@ -17,9 +18,9 @@ public:
 
 protected:
     // The type the contact rules know the hunters by; a wall box has its own.
-    static constexpr const char *kHunterType = "enemy";
+    static constexpr const char *kHunterType = ContactRules::kEnemyType;
 
-    EnemyKind(Position p, const char *type, float ySpeed);
+    EnemyKind(Position p, const char *kindType, float ySpeed);
 };
 
 #endif

@@ -2,21 +2,22 @@
 // their collision rule.
 #include "Falling.h"
 
+#include "ContactRules.h"
 #include "Event.h"
 #include "EventCollision.h"
 #include "GraphicsManager.h"
 #include "WorldManager.h"
 
 void Falling::listen() {
-    registerInterest("__collision__");
-    registerInterest("__step__");
-    registerInterest("__out__");
+    registerInterest(COLLISION_EVENT);
+    registerInterest(STEP_EVENT);
+    registerInterest(OUT_EVENT);
 }
 
 void Falling::stopListening() {
-    unregisterInterest("__step__");
-    unregisterInterest("__out__");
-    unregisterInterest("__collision__");
+    unregisterInterest(STEP_EVENT);
+    unregisterInterest(OUT_EVENT);
+    unregisterInterest(COLLISION_EVENT);
 }
 
 int Falling::dispatch(Event *e) {
@@ -37,7 +38,7 @@ int Falling::dispatch(Event *e) {
 }
 
 void Falling::onCollision(EventCollision *c) {
-    if (c->getObject1()->getType() != "player" && c->getObject2()->getType() != "player")
+    if (c->getObject1()->getType() != ContactRules::kPlayerType && c->getObject2()->getType() != ContactRules::kPlayerType)
         return;
     WorldManager &world = WorldManager::getInstance();
     world.markForDelete(c->getObject1());

@@ -18,9 +18,9 @@ public:
 protected:
     Falling() = default;
 
-    // "__collision__", "__step__" and "__out__", in that order.
+    // COLLISION_EVENT, STEP_EVENT and OUT_EVENT, in that order.
     void listen();
-    // The same three, given up as "__step__", "__out__", "__collision__".
+    // The same three, given up as STEP_EVENT, OUT_EVENT, COLLISION_EVENT.
     void stopListening();
     // Each of the three to its handler; 1 when taken.
     int dispatch(Event *e);

@@ -2,6 +2,8 @@
 // top of the world, so that the walls falling on through it cannot cut it.
 #include "GameOver.h"
 
+#include <new>
+
 #include "BestScore.h"
 #include "BestScorePath.h"
 #include "Event.h"
@@ -33,13 +35,13 @@ GameOver::GameOver() : countdown(kShownFrames), storedBest(-1), bestKept(false) 
     lookAtTheBest();
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
-    registerInterest("__step__");
+    registerInterest(STEP_EVENT);
     setOverlay(true);
 }
 
 // Leaves a title behind, so that a world outliving this screen can start
-// another game.
-GameOver::~GameOver() { new GameStart; }
+// another game. Without room for it nothing is lost: this game has ended.
+GameOver::~GameOver() { new (std::nothrow) GameStart; }
 
 int GameOver::eventHandler(Event *event) {
     if (event->getType() != STEP_EVENT)

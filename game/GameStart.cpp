@@ -73,7 +73,7 @@ GameStart::GameStart() : bestScore(BestScore(BestScorePath::defaultPath()).load(
     setType("GameStart");
     GraphicsManager &graphics = GraphicsManager::getInstance();
     setPosition(Position(graphics.getHorizontal() / 2, graphics.getVertical() / 2));
-    registerInterest("__keyboard__");
+    registerInterest(KEYBOARD_EVENT);
     for (int key : kKeptKeys)
         InputManager::getInstance().keepKey(key);
 }

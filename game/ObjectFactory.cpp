@@ -48,13 +48,12 @@ const ObjectFactory::Window ObjectFactory::kWindows[] = {
     {420, &ObjectFactory::endOfCycle},
 };
 
-ObjectFactory::ObjectFactory() : timer(0), playerCreated(false), choice(0), magnitude(0) {
-    registerInterest("__step__");
-    timer = -300;
-    playerCreated = false;
+// The timer starts 300 steps before the player, the countdown's time.
+ObjectFactory::ObjectFactory() : timer(-300), playerCreated(false), choice(0), magnitude(0) {
+    registerInterest(STEP_EVENT);
 }
 
-ObjectFactory::~ObjectFactory() { unregisterInterest("__step__"); }
+ObjectFactory::~ObjectFactory() { unregisterInterest(STEP_EVENT); }
 
 int ObjectFactory::eventHandler(Event *e) {
     if (e->getType() != STEP_EVENT)

@@ -21,7 +21,7 @@ static const std::vector<std::string> kPauseLines = {"PAUSED - p to resume, q to
 
 PlayControls::PlayControls() : listening(false) {
     GameManager::getInstance().setPauseLines(kPauseLines);
-    registerInterest("__step__");
+    registerInterest(STEP_EVENT);
 }
 
 // The title creates this object while it hands out its own "p"; listening
@@ -29,7 +29,7 @@ PlayControls::PlayControls() : listening(false) {
 int PlayControls::eventHandler(Event *e) {
     if (e->getType() == STEP_EVENT) {
         if (!listening) {
-            registerInterest("__keyboard__");
+            registerInterest(KEYBOARD_EVENT);
             listening = true;
         }
         return 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Character.h"
+#include "ContactRules.h"
 #include "Corridor.h"
 #include "Event.h"
 #include "GameManager.h"
@@ -70,7 +71,7 @@ static int startRightOfWall(int length, int centre, int horizontal) {
     return start < first ? first : start;
 }
 
-Points::Points() : stepCount(0), bonusFrames(0), score(0) { registerInterest("__step__"); }
+Points::Points() : stepCount(0), bonusFrames(0), score(0) { registerInterest(STEP_EVENT); }
 
 int Points::eventHandler(Event *event) {
     if (event->getType() != STEP_EVENT)
@@ -120,7 +121,8 @@ void Points::draw() {
 
 // The player's character, under either of the types it takes, or nullptr.
 static const Character *characterInWorld() {
-    static const int kTypes[] = {TypeIndex::numberOf("player"), TypeIndex::numberOf("super")};
+    static const int kTypes[] = {TypeIndex::numberOf(ContactRules::kPlayerType),
+                                  TypeIndex::numberOf(Character::kSuperType)};
     WorldManager &world = WorldManager::getInstance();
     for (const int type : kTypes)
         for (const Object *object : world.objectsOfType(type))

@@ -2,6 +2,7 @@
 // player within reach, then sparkles out and removes itself.
 #include "PowerUp.h"
 
+#include "ContactRules.h"
 #include "Event.h"
 #include "GraphicsManager.h"
 #include "Palette.h"
@@ -48,7 +49,7 @@ PowerUp::PowerUp() : Falling() {
     // The column is drawn before the power: the order of the random() calls matters.
     const int offset = RandomPicks::pick(10) - 4;
     setPosition(Position(GraphicsManager::getInstance().getHorizontal() / 2 + offset, kSpawnRow));
-    setType("powerup");
+    setType(ContactRules::kPowerUpType);
     power = RandomPicks::pick(kKindCount);
     color = kKinds[power].colour;
     setCollisionValue(3);

@@ -15,8 +15,8 @@ Wall::Wall(Position p, int initColor) : color(initColor) {
     setPosition(p);
     setYVelocity(0.5);
     LogManager::getInstance().writeLog("Random color is: %d", color);
-    registerInterest("__step__");
-    registerInterest("__out__");
+    registerInterest(STEP_EVENT);
+    registerInterest(OUT_EVENT);
 }
 
 int Wall::eventHandler(Event *e) {

@@ -2,16 +2,18 @@
 // the player can cling to or die in, never a hunter.
 #include "WallBox.h"
 
+#include "ContactRules.h"
 #include "Corridor.h"
 #include "GraphicsManager.h"
+#include "Palette.h"
 
 namespace {
-const int kEdgeColour = 1;
-const int kSideColour = 3;
+const int kEdgeColour = COLOUR_RED;
+const int kSideColour = COLOUR_YELLOW;
 const int kWallBoxSpawnRow = -30;
 } // namespace
 
-WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position(), "WallBox", speed), height(initHeight) {
+WallBox::WallBox(int initHeight, float speed) : EnemyKind(Position(), ContactRules::kBoxType, speed), height(initHeight) {
     const int horizontal = GraphicsManager::getInstance().getHorizontal();
     width = Corridor::bandRight(horizontal) - Corridor::bandLeft(horizontal) - 2;
     setPosition(Position(Corridor::bandLeft(horizontal) + 1, kWallBoxSpawnRow));

@@ -20,7 +20,7 @@ WallManager::WallManager() : positionA(), positionB(), timer(0), stepCount(0), p
     positionB = Position(Corridor::rightWall(horizontal), 0);
     timer = 1;
     stepCount = 0;
-    registerInterest("__step__");
+    registerInterest(STEP_EVENT);
     LogManager::getInstance().writeLog("Wall manager starts succesfully!!!! ax= %d, bx = %d", positionA.getX(),
                                        positionB.getX());
     pairCount = 0;

@@ -4,11 +4,11 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include "EventStep.h"
 #include "GameManager.h"
 #include "LogManager.h"
 #include "GraphicsManager.h"
 #include "Object.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 
 namespace {
@@ -42,13 +42,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(terminal.startScreen());
         LogManager::getInstance().startUp(true);
-        step.setType("__step__");
     }
     void TearDown() override { LogManager::getInstance().shutDown(); }
 
     TempWorkDir dir;
     TestTerminal terminal{80, 24};
-    EventStep step;
+    StepEvent step;
 };
 
 } // namespace

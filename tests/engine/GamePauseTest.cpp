@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "EventKeyboard.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "Object.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -28,18 +28,18 @@ public:
     PauseProbe() {
         setSolidness(NOT_SOLID);
         setPosition(Position(10, 5));
-        registerInterest("__out__");
-        registerInterest("__step__");
-        registerInterest("__keyboard__");
+        registerInterest(OUT_EVENT);
+        registerInterest(STEP_EVENT);
+        registerInterest(KEYBOARD_EVENT);
     }
     int eventHandler(Event *event) override {
-        if (event->getType() == "__out__") {
+        if (event->getType() == OUT_EVENT) {
             updates++;
             setPosition(Position(10, getPosition().getY() + 1));
         }
-        if (event->getType() == "__step__")
+        if (event->getType() == STEP_EVENT)
             stepRows.push_back(getPosition().getY());
-        if (event->getType() == "__keyboard__") {
+        if (event->getType() == KEYBOARD_EVENT) {
             keys++;
             GameManager &game = GameManager::getInstance();
             if (static_cast<EventKeyboard *>(event)->getKey() == 'p')
@@ -80,7 +80,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(terminal.startScreen());
         LogManager::getInstance().startUp(true);
-        step.setType("__step__");
     }
     void TearDown() override {
         GameManager::getInstance().setPaused(false);
@@ -95,7 +94,7 @@ protected:
 
     TempWorkDir dir;
     TestTerminal terminal{80, 24};
-    EventStep step;
+    StepEvent step;
 };
 
 } // namespace

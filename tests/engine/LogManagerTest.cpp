@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "Event.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "TestTerminal.h"
@@ -42,7 +43,7 @@ TEST(LogManager, RecordIsPrefixTextStampAndCrLfWithNothingBetween) {
     LogManager &log = LogManager::getInstance();
     log.startUp(true);
     EXPECT_EQ(0, log.writeLog("Manager Starts"));
-    EXPECT_EQ(0, log.writeLog("event#%d, event_name is %s, obj#%d, ", 0, "__step__", 1));
+    EXPECT_EQ(0, log.writeLog("event#%d, event_name is %s, obj#%d, ", 0, STEP_EVENT.c_str(), 1));
     EXPECT_EQ(0, log.writeLog("Error starting game manager!\n"));
 
     EXPECT_EQ("Message: LogManger started successfully.LOG_TIME:hh:mm:ss\r\n"

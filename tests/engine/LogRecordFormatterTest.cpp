@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Event.h"
 #include "LogRecordFormatter.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(LogRecordFormatter, MatchesVsnprintfInPlaceAndInEveryFallback) {
         {"zero", false, [](const Check &c) { c("deletion member %d", 0); }},
         {"negatives", false, [](const Check &c) { c("X = %d,Y = %d", -1, -30); }},
         {"int limits", false, [](const Check &c) { c("%d %d", INT_MIN, INT_MAX); }},
-        {"registry record", false, [](const Check &c) { c("event#%d, event_name is %s, obj#%d, ", 0, "__step__", 1); }},
+        {"registry record", false, [](const Check &c) { c("event#%d, event_name is %s, obj#%d, ", 0, STEP_EVENT.c_str(), 1); }},
         {"record exactly the room", false, [&](const Check &c) { c("%s", fits.c_str()); }},
         {"record one byte over the room", true, [&](const Check &c) { c("%s", overflows.c_str()); }},
         {"format far over the room", true, [&](const Check &c) { c(huge.c_str()); }},

@@ -15,6 +15,7 @@
 #include "LogFixture.h"
 #include "LogManager.h"
 #include "Object.h"
+#include "StepEvent.h"
 #include "WorldManager.h"
 
 namespace {
@@ -58,8 +59,8 @@ using Records = std::vector<std::string>;
 TEST_F(Registry, FirstRegistrationCreatesSlotZeroAndReturnsTheNewSlotCount) {
     Listener a, b;
     mark();
-    EXPECT_EQ(1, game.registerInterest(&a, "__step__"));
-    EXPECT_EQ(0, game.registerInterest(&b, "__step__"));
+    EXPECT_EQ(1, game.registerInterest(&a, STEP_EVENT));
+    EXPECT_EQ(0, game.registerInterest(&b, STEP_EVENT));
     EXPECT_EQ((Records{"INSERT:event#0, event_name is __step__, obj#1, ",
                        "event#0, event_name is __step__, obj#2, "}),
               recordsSinceMark());
@@ -68,14 +69,14 @@ TEST_F(Registry, FirstRegistrationCreatesSlotZeroAndReturnsTheNewSlotCount) {
 
 TEST_F(Registry, EmptiedSlotIsRemovedAndTheNameStartsAFreshSlot) {
     Listener a;
-    game.registerInterest(&a, "__step__");
+    game.registerInterest(&a, STEP_EVENT);
     mark();
-    EXPECT_EQ(0, game.unregisterInterest(&a, "__step__"));
+    EXPECT_EQ(0, game.unregisterInterest(&a, STEP_EVENT));
     EXPECT_EQ((Records{"Removing object then count = 0.", "REMOVED:event#0, event_name is __step__, obj#0, ",
                        "Event(__step__) list is empty!"}),
               recordsSinceMark());
     EXPECT_EQ(0, game.getEventCount());
-    EXPECT_EQ(1, game.registerInterest(&a, "__step__"));
+    EXPECT_EQ(1, game.registerInterest(&a, STEP_EVENT));
 }
 
 TEST_F(Registry, EmptyingAMiddleSlotShiftsTheLaterSlotsDown) {
@@ -102,19 +103,19 @@ TEST_F(Registry, NamesAManagerDoesNotOwnAreRefusedSilently) {
     struct Case {
         const char *manager;
         Manager *registry;
-        const char *name;
+        std::string name;
     };
     const Case cases[] = {
-        {"base", &bareManager(), "__step__"},
-        {"base", &bareManager(), "__out__"},
-        {"graphics", &GraphicsManager::getInstance(), "__step__"},
-        {"graphics", &GraphicsManager::getInstance(), "__keyboard__"},
-        {"log", &LogManager::getInstance(), "__step__"},
-        {"game", &game, "__keyboard__"},
-        {"game", &game, "__out__"},
-        {"input", &InputManager::getInstance(), "__step__"},
-        {"input", &InputManager::getInstance(), "__collision__"},
-        {"world", &world, "__step__"},
+        {"base", &bareManager(), STEP_EVENT},
+        {"base", &bareManager(), OUT_EVENT},
+        {"graphics", &GraphicsManager::getInstance(), STEP_EVENT},
+        {"graphics", &GraphicsManager::getInstance(), KEYBOARD_EVENT},
+        {"log", &LogManager::getInstance(), STEP_EVENT},
+        {"game", &game, KEYBOARD_EVENT},
+        {"game", &game, OUT_EVENT},
+        {"input", &InputManager::getInstance(), STEP_EVENT},
+        {"input", &InputManager::getInstance(), COLLISION_EVENT},
+        {"world", &world, STEP_EVENT},
     };
     Listener a;
     mark();
@@ -146,13 +147,12 @@ TEST_F(Registry, HundredAndFirstNameIsRefusedAndEarlierSlotsStay) {
 TEST_F(Registry, FullSlotListRefusesTheNextEntry) {
     Listener a, b;
     for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
-        game.registerInterest(&a, "__step__");
+        game.registerInterest(&a, STEP_EVENT);
     mark();
-    EXPECT_EQ(-1, game.registerInterest(&b, "__step__"));
+    EXPECT_EQ(-1, game.registerInterest(&b, STEP_EVENT));
     EXPECT_EQ((Records{"ObjectList is full.", "event#0, event_name is __step__, obj#5000, "}), recordsSinceMark());
 
-    EventStep step;
-    step.setType("__step__");
+    StepEvent step;
     game.onEvent(&step);
     EXPECT_TRUE(b.received.empty());
     EXPECT_EQ(static_cast<size_t>(OBJECT_LIST_CAPACITY), a.received.size());
@@ -160,13 +160,13 @@ TEST_F(Registry, FullSlotListRefusesTheNextEntry) {
 
 TEST_F(Registry, UnregisterFailuresAreRecorded) {
     Listener a, b;
-    game.registerInterest(&a, "__step__");
+    game.registerInterest(&a, STEP_EVENT);
     mark();
-    EXPECT_EQ(-1, world.unregisterInterest(&a, "__out__"));
+    EXPECT_EQ(-1, world.unregisterInterest(&a, OUT_EVENT));
     EXPECT_EQ(Records{"Error: no such event name:__out__,"}, recordsSinceMark());
 
     mark();
-    EXPECT_EQ(0, game.unregisterInterest(&b, "__step__"));
+    EXPECT_EQ(0, game.unregisterInterest(&b, STEP_EVENT));
     EXPECT_EQ((Records{"Error: Error: no such object to be removed in the list",
                        "REMOVED:event#0, event_name is __step__, obj#1, "}),
               recordsSinceMark());
@@ -175,14 +175,13 @@ TEST_F(Registry, UnregisterFailuresAreRecorded) {
 
 TEST_F(Registry, DuplicateRegistrationIsDeliveredTwiceUntilOneIsRemoved) {
     Listener a;
-    game.registerInterest(&a, "__step__");
-    game.registerInterest(&a, "__step__");
-    EventStep step;
-    step.setType("__step__");
+    game.registerInterest(&a, STEP_EVENT);
+    game.registerInterest(&a, STEP_EVENT);
+    StepEvent step;
     game.onEvent(&step);
     EXPECT_EQ(2u, a.received.size());
 
-    game.unregisterInterest(&a, "__step__");
+    game.unregisterInterest(&a, STEP_EVENT);
     game.onEvent(&step);
     EXPECT_EQ(3u, a.received.size());
 }
@@ -191,23 +190,21 @@ TEST_F(Registry, ObjectRegisteredDuringDeliveryReceivesTheSameEvent) {
     Listener spawner, late;
     spawner.react = [&] {
         if (spawner.received.size() == 1)
-            game.registerInterest(&late, "__step__");
+            game.registerInterest(&late, STEP_EVENT);
     };
-    game.registerInterest(&spawner, "__step__");
-    EventStep step;
-    step.setType("__step__");
+    game.registerInterest(&spawner, STEP_EVENT);
+    StepEvent step;
     game.onEvent(&step);
-    EXPECT_EQ(Records{"__step__"}, late.received);
+    EXPECT_EQ(Records{STEP_EVENT}, late.received);
 }
 
 TEST_F(Registry, EntryRemovedAtTheCursorSkipsItsSuccessorInThatWalk) {
     Listener a, b, c;
-    a.react = [&] { game.unregisterInterest(&a, "__step__"); };
-    game.registerInterest(&a, "__step__");
-    game.registerInterest(&b, "__step__");
-    game.registerInterest(&c, "__step__");
-    EventStep step;
-    step.setType("__step__");
+    a.react = [&] { game.unregisterInterest(&a, STEP_EVENT); };
+    game.registerInterest(&a, STEP_EVENT);
+    game.registerInterest(&b, STEP_EVENT);
+    game.registerInterest(&c, STEP_EVENT);
+    StepEvent step;
     game.onEvent(&step);
     EXPECT_EQ(1u, a.received.size());
     EXPECT_TRUE(b.received.empty());
@@ -335,6 +332,21 @@ TEST(Events, EveryEventIsUndefinedUntilItsSenderNamesIt) {
     const Event *events[] = {&plain, &step, &collision};
     for (const Event *event : events)
         EXPECT_EQ("__undefined__", event->getType());
-    step.setType("__step__");
-    EXPECT_EQ("__step__", step.getType());
+    step.setType(STEP_EVENT);
+    EXPECT_EQ(STEP_EVENT, step.getType());
+}
+
+// The one place the names are written out: they are what the log records and
+// what a peer reading it looks for, so a constant changed is a change of both.
+TEST(Events, TheEngineSendsItsEventsUnderTheirOwnNames) {
+    const struct {
+        const std::string &constant;
+        const char *text;
+    } names[] = {{STEP_EVENT, "__step__"},
+                 {OUT_EVENT, "__out__"},
+                 {COLLISION_EVENT, "__collision__"},
+                 {KEYBOARD_EVENT, "__keyboard__"},
+                 {MOUSE_EVENT, "__mouse__"}};
+    for (const auto &name : names)
+        EXPECT_EQ(name.text, name.constant);
 }

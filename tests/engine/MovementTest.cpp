@@ -62,7 +62,7 @@ protected:
 };
 
 Delivery hit(const Object *receiver, const Object *mover, const Object *other, int x, int y) {
-    return {receiver, "__collision__", mover, other, x, y};
+    return {receiver, COLLISION_EVENT, mover, other, x, y};
 }
 
 const char *name(Solidness s) {
@@ -189,7 +189,7 @@ TEST_F(Movement, NewSolidObjectThatNeverMovesBlocksAMoveOntoItsCell) {
         Collider mover(journal, SOLID_BLOCKING, Position(1, 0));
         EXPECT_EQ(-1, world.moveObject(&mover, Position(0, 0))) << row;
         EXPECT_EQ(1, mover.getPosition().getX()) << row;
-        EXPECT_EQ(Records{"__collision__"}, still.events) << row;
+        EXPECT_EQ(Records{COLLISION_EVENT}, still.events) << row;
         journal.clear();
     }
 }

@@ -14,6 +14,7 @@
 #include "LogRecords.h"
 #include "Object.h"
 #include "ObjectListIterator.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 #include "WorldProbes.h"
@@ -52,16 +53,16 @@ TEST(Object, NewObjectIsInTheWorldWithDefaultsBeforeItsClassSetsAnything) {
 
 TEST_F(ObjectLog, RegistrationIsRoutedByNameAndRecordedFirst) {
     struct Case {
-        const char *name;
+        std::string name;
         const char *record;
         Manager *owner;
     };
     const Case cases[] = {
-        {"__step__", "GameManager---register", &GameManager::getInstance()},
-        {"__keyboard__", "InputManager---register", &InputManager::getInstance()},
-        {"__mouse__", "InputManager---register", &InputManager::getInstance()},
-        {"__out__", "WorldManager---register", &world},
-        {"__collision__", "WorldManager---register", &world},
+        {STEP_EVENT, "GameManager---register", &GameManager::getInstance()},
+        {KEYBOARD_EVENT, "InputManager---register", &InputManager::getInstance()},
+        {MOUSE_EVENT, "InputManager---register", &InputManager::getInstance()},
+        {OUT_EVENT, "WorldManager---register", &world},
+        {COLLISION_EVENT, "WorldManager---register", &world},
         {"anything else", "WorldManager---register", &world},
     };
     Object object;
@@ -79,8 +80,8 @@ TEST_F(ObjectLog, RegistrationIsRoutedByNameAndRecordedFirst) {
 
 TEST_F(ObjectLog, DestructorReleasesEveryNameInRegistrationOrderThenLeavesTheWorld) {
     Object *object = new Object;
-    object->registerInterest("__step__");
-    object->registerInterest("__keyboard__");
+    object->registerInterest(STEP_EVENT);
+    object->registerInterest(KEYBOARD_EVENT);
     object->registerInterest("custom");
     mark();
     delete object;
@@ -120,9 +121,9 @@ TEST_F(ObjectLog, UnregisterTakesTheLastRecordedEntryOfAName) {
 TEST_F(ObjectLog, HundredAndFirstRegistrationIsRefused) {
     Object object;
     for (int i = 0; i < OBJECT_INTEREST_CAPACITY; i++)
-        ASSERT_EQ(0, object.registerInterest("__out__")) << "registration #" << i;
+        ASSERT_EQ(0, object.registerInterest(OUT_EVENT)) << "registration #" << i;
     mark();
-    EXPECT_EQ(-1, object.registerInterest("__collision__"));
+    EXPECT_EQ(-1, object.registerInterest(COLLISION_EVENT));
     EXPECT_TRUE(recordsSinceMark().empty());
     EXPECT_EQ(OBJECT_INTEREST_CAPACITY, object.getInterestCount());
     EXPECT_EQ(1, world.getEventCount());
@@ -148,31 +149,31 @@ TEST_F(ObjectLog, NameTheManagerRefusesIsNotNotedAndNotOfferedBack) {
 TEST_F(ObjectLog, EntryAFullListRefusesIsNotNoted) {
     Object filler;
     for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
-        GameManager::getInstance().registerInterest(&filler, "__step__");
+        GameManager::getInstance().registerInterest(&filler, STEP_EVENT);
     Object late;
     mark();
-    EXPECT_EQ(-1, late.registerInterest("__step__"));
+    EXPECT_EQ(-1, late.registerInterest(STEP_EVENT));
     EXPECT_EQ((Records{"GameManager---register", "ObjectList is full.", "event#0, event_name is __step__, obj#5000, "}),
               recordsSinceMark());
     EXPECT_EQ(0, late.getInterestCount());
-    EXPECT_EQ(-1, late.unregisterInterest("__step__")) << "nothing to take back";
+    EXPECT_EQ(-1, late.unregisterInterest(STEP_EVENT)) << "nothing to take back";
     for (int i = 0; i < OBJECT_LIST_CAPACITY; i++)
-        GameManager::getInstance().unregisterInterest(&filler, "__step__");
+        GameManager::getInstance().unregisterInterest(&filler, STEP_EVENT);
 }
 
 TEST_F(ObjectLog, DefaultHandlerActsOnEachEventName) {
     struct Case {
-        const char *name;
+        std::string name;
         int key;
         int x, y;
         int expectedX, expectedY;
         int marks;
     };
     const Case cases[] = {
-        {"__keyboard__", 'a', 5, 5, 4, 5, 0},  {"__keyboard__", 'd', 5, 5, 6, 5, 0},
-        {"__keyboard__", 'w', 5, 0, 5, -1, 0}, {"__keyboard__", 's', 5, 5, 5, 6, 0},
-        {"__keyboard__", 'x', 5, 5, 5, 5, 0},  {"__keyboard__", 'W', 5, 5, 5, 5, 0},
-        {"__out__", 0, 5, 5, 5, 5, 1},         {"__collision__", 0, 5, 5, 5, 5, 1},
+        {KEYBOARD_EVENT, 'a', 5, 5, 4, 5, 0},  {KEYBOARD_EVENT, 'd', 5, 5, 6, 5, 0},
+        {KEYBOARD_EVENT, 'w', 5, 0, 5, -1, 0}, {KEYBOARD_EVENT, 's', 5, 5, 5, 6, 0},
+        {KEYBOARD_EVENT, 'x', 5, 5, 5, 5, 0},  {KEYBOARD_EVENT, 'W', 5, 5, 5, 5, 0},
+        {OUT_EVENT, 0, 5, 5, 5, 5, 1},         {COLLISION_EVENT, 0, 5, 5, 5, 5, 1},
         {"__undefined__", 0, 5, 5, 5, 5, 0},   {"custom", 0, 5, 5, 5, 5, 0},
     };
     for (const Case &c : cases) {
@@ -194,7 +195,7 @@ TEST_F(ObjectLog, DefaultHandlerActsOnEachEventName) {
 TEST_F(ObjectLog, DefaultHandlerFollowsTheMouseAndRecordsWhere) {
     Object object;
     EventMouse mouse;
-    mouse.setType("__mouse__");
+    mouse.setType(MOUSE_EVENT);
     mouse.setMouseX(7);
     mouse.setMouseY(9);
     mark();
@@ -207,8 +208,7 @@ TEST_F(ObjectLog, DefaultHandlerFollowsTheMouseAndRecordsWhere) {
 TEST(Object, DefaultStepHandlingPutsTheObjectBackIntoTheWorld) {
     WorldManager &world = WorldManager::getInstance();
     Object object;
-    Event step;
-    step.setType("__step__");
+    StepEvent step;
     object.eventHandler(&step);
     EXPECT_EQ(1, world.getObjectCount());
     world.removeObject(&object);
@@ -220,7 +220,7 @@ TEST(Object, DefaultStepHandlingPutsTheObjectBackIntoTheWorld) {
 TEST(Object, DefaultHandlerEndsTheGameOnQ) {
     Object object;
     EventKeyboard key;
-    key.setType("__keyboard__");
+    key.setType(KEYBOARD_EVENT);
     key.setKey('q');
     object.eventHandler(&key);
     EXPECT_TRUE(GameManager::getInstance().getGameOver());

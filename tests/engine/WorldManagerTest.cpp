@@ -1,6 +1,6 @@
 // The world: who owns which names, deferred deletion and what destructors may
 // do during it, the records of every update, the movement and drawing passes,
-// and "__out__" keeping the world bounded.
+// and OUT_EVENT keeping the world bounded.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -43,7 +43,7 @@ public:
 };
 Object *Doomed::spawned = nullptr;
 
-// Notes every event and every draw; marks itself when "__out__" finds it
+// Notes every event and every draw; marks itself when OUT_EVENT finds it
 // below its own bottom row.
 class Probe : public Object {
 public:
@@ -51,7 +51,7 @@ public:
         : drawLog(drawLog), bottomRow(bottomRow) {}
     int eventHandler(Event *event) override {
         received.push_back(event->getType());
-        if (event->getType() == "__out__" && getPosition().getY() > bottomRow)
+        if (event->getType() == OUT_EVENT && getPosition().getY() > bottomRow)
             WorldManager::getInstance().markForDelete(this);
         return 1;
     }
@@ -73,11 +73,11 @@ protected:
 
 TEST(WorldManager, OwnsEveryNameButTheStep) {
     struct Case {
-        const char *name;
+        std::string name;
         bool owned;
     };
-    const Case cases[] = {{"__step__", false}, {"__out__", true},      {"__collision__", true},
-                          {"__keyboard__", true}, {"__mouse__", true}, {"anything", true}};
+    const Case cases[] = {{STEP_EVENT, false}, {OUT_EVENT, true},      {COLLISION_EVENT, true},
+                          {KEYBOARD_EVENT, true}, {MOUSE_EVENT, true}, {"anything", true}};
     for (const Case &c : cases)
         EXPECT_EQ(c.owned, WorldManager::getInstance().isValid(c.name)) << c.name;
 }
@@ -255,18 +255,18 @@ TEST(WorldManagerOut, OutFollowsTheMovementPassAndRemovesOnlyWhatLeftTheScreen) 
     Probe *leaving = new Probe(nullptr, bottom);
     leaving->setPosition(Position(10, bottom));
     leaving->setYVelocity(0.5f);
-    leaving->registerInterest("__out__");
+    leaving->registerInterest(OUT_EVENT);
     Probe *lastRow = new Probe(nullptr, bottom);
     lastRow->setPosition(Position(20, bottom));
-    lastRow->registerInterest("__out__");
+    lastRow->registerInterest(OUT_EVENT);
     Probe *unregistered = new Probe(nullptr, bottom);
     unregistered->setPosition(Position(30, bottom + 5));
 
-    // The move below the bottom row and its "__out__" happen in the same update.
+    // The move below the bottom row and its OUT_EVENT happen in the same update.
     world.update();
     EXPECT_EQ(bottom + 1, leaving->getPosition().getY());
-    EXPECT_EQ(std::vector<std::string>{"__out__"}, leaving->received);
-    EXPECT_EQ(std::vector<std::string>{"__out__"}, lastRow->received);
+    EXPECT_EQ(std::vector<std::string>{OUT_EVENT}, leaving->received);
+    EXPECT_EQ(std::vector<std::string>{OUT_EVENT}, lastRow->received);
     EXPECT_TRUE(unregistered->received.empty());
     EXPECT_EQ(1, world.getMarkedCount());
 
@@ -286,7 +286,7 @@ TEST(WorldManagerOut, WorldWhereObjectsFallOffEveryFrameStaysBounded) {
         Probe *cell = new Probe(nullptr, bottom);
         cell->setPosition(Position(frame % 80, 0));
         cell->setYVelocity(1.0f);
-        cell->registerInterest("__out__");
+        cell->registerInterest(OUT_EVENT);
         world.update();
         most = std::max(most, world.getObjectCount());
     }

@@ -41,10 +41,13 @@ const int kFarMargin = 4096;
 
 // The names a handler or an operation can pick: every manager's, and a few
 // of the world's own, so that slots come and go on all three registries.
-const char *const kNames[] = {
-    "__step__", "__keyboard__", "__mouse__", "__out__", "__collision__", "a", "b", "c", "d", "e", "f",
-};
-const int kNameCount = sizeof kNames / sizeof kNames[0];
+// Built at first use: the engine's names are themselves built at start-up.
+const std::string &pickName(Reader &input) {
+    static const std::string names[] = {
+        STEP_EVENT, KEYBOARD_EVENT, MOUSE_EVENT, OUT_EVENT, COLLISION_EVENT, "a", "b", "c", "d", "e", "f",
+    };
+    return names[input.next() % (sizeof names / sizeof names[0])];
+}
 
 const char *const kTypes[] = {"", "enemy", "player", "powerup", "WallBox", "super", "Wall", "Enemy"};
 const int kTypeCount = sizeof kTypes / sizeof kTypes[0];
@@ -64,9 +67,9 @@ void fail(const char *what, int a = 0, int b = 0) {
 }
 
 Manager &managerFor(const std::string &name) {
-    if (name == "__step__")
+    if (name == STEP_EVENT)
         return GameManager::getInstance();
-    if (name == "__keyboard__" || name == "__mouse__")
+    if (name == KEYBOARD_EVENT || name == MOUSE_EVENT)
         return InputManager::getInstance();
     return WorldManager::getInstance();
 }
@@ -175,7 +178,7 @@ public:
 // Whatever a handler does is mirrored in the model as it is done.
 void act(Probe *self, const std::string &walked) {
     const uint8_t action = input.next();
-    const std::string name = kNames[input.next() % kNameCount];
+    const std::string name = pickName(input);
     trace("handler of", self->id, action % 10, name.c_str());
     switch (action % 10) {
     case 1:
@@ -217,7 +220,7 @@ int Probe::eventHandler(Event *event) {
     if (model.byId.count(id) == 0)
         fail("an event reached an object the model holds deleted", id);
     // Sent straight to the two objects by a move, not through a registry.
-    if (name == "__collision__" && (model.walks.empty() || model.walks.back().name != name))
+    if (name == COLLISION_EVENT && (model.walks.empty() || model.walks.back().name != name))
         return 1;
     if (model.walks.empty() || model.walks.back().name != name)
         fail("an event arrived outside a delivery of its name", id);
@@ -350,7 +353,7 @@ void deliver(const std::string &name) {
 }
 
 // The update deletes the marked before anything else runs, then moves and
-// delivers "__out__" through the world's registry. Its deletions are
+// delivers OUT_EVENT through the world's registry. Its deletions are
 // settled in the model before the first handler it reaches, so that the
 // walk is modelled on the lists as they are once the marked have gone.
 const std::set<int> *pendingDeletion = nullptr;
@@ -366,12 +369,12 @@ void settleDeletion() {
 void update() {
     const std::set<int> doomed = model.marked;
     pendingDeletion = &doomed;
-    model.walks.push_back({"__out__", 0, false});
+    model.walks.push_back({OUT_EVENT, 0, false});
     WorldManager::getInstance().update();
     settleDeletion();
     const Walk walk = model.walks.back();
     model.walks.pop_back();
-    if (!walk.abandoned && walk.cursor < model.registry["__out__"].size())
+    if (!walk.abandoned && walk.cursor < model.registry[OUT_EVENT].size())
         fail("the update's delivery ended before its list did", static_cast<int>(walk.cursor));
 }
 
@@ -492,16 +495,16 @@ void applyOp() {
     WorldManager &world = WorldManager::getInstance();
     switch (op % 18) {
     case 0:
-        registerName(makeProbe(), kNames[input.next() % kNameCount]);
+        registerName(makeProbe(), pickName(input));
         break;
     case 1: {
         Probe *probe = pick(input.next());
-        registerName(probe, kNames[input.next() % kNameCount]);
+        registerName(probe, pickName(input));
         break;
     }
     case 2: {
         Probe *probe = pick(input.next());
-        unregisterName(probe, kNames[input.next() % kNameCount]);
+        unregisterName(probe, pickName(input));
         break;
     }
     case 3:
@@ -519,7 +522,7 @@ void applyOp() {
             update();
         break;
     case 6:
-        deliver(kNames[input.next() % kNameCount]);
+        deliver(pickName(input));
         break;
     case 7:
         if (Probe *probe = pick(input.next()))

@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     startInput(columns, rows, seed);
     GraphicsManager &graphics = GraphicsManager::getInstance();
     EventStep step;
-    step.setType("__step__");
+    step.setType(STEP_EVENT);
     const long cellLimit = kMaxCellFrames / (static_cast<long>(columns) * rows);
     const int frameLimit = cellLimit < kMaxFrames ? static_cast<int>(cellLimit) : kMaxFrames;
     int frames = 0;

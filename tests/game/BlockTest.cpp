@@ -7,9 +7,11 @@
 #include "Block.h"
 #include "Character.h"
 #include "EnemyProbes.h"
+#include "Event.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -74,7 +76,7 @@ TEST_F(BlockTest, ProtectedPlayerRemovesItOnceThoughItStepsTwice) {
     Block *block = new Block(false, 0.5f);
     block->setPosition(Position(27, 10));
     Character *player = new Character;
-    player->unregisterInterest("__step__");
+    player->unregisterInterest(STEP_EVENT);
     player->setPosition(Position(27, 11));
     player->setPower(POWER_SHIELD);
     deliverStep();
@@ -86,7 +88,7 @@ TEST_F(BlockTest, UnprotectedPlayerDiesAndTheBlockStays) {
     Block *block = new Block(true, 0.5f);
     block->setPosition(Position(52, 10));
     Character *player = new Character;
-    player->unregisterInterest("__step__");
+    player->unregisterInterest(STEP_EVENT);
     player->setPosition(Position(50, 12));
     deliverStep();
     EXPECT_EQ(player->getState(), DYING);

@@ -11,6 +11,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 

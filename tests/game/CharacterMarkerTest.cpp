@@ -7,7 +7,6 @@
 
 #include "Block.h"
 #include "Character.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "PlayFixture.h"
@@ -92,8 +91,6 @@ TEST_F(CharacterMarkerTest, EnemiesEnteringRowZeroNeverCoverTheMarker) {
         int x;
         const char *marker;
     } sizes[] = {{80, 24, 40, "^15"}, {120, 40, 60, "^15"}, {40, 12, 20, "^15"}, {40, 12, 38, "^"}};
-    EventStep step;
-    step.setType("__step__");
     for (const auto &s : sizes) {
         const std::string name = std::to_string(s.columns) + "x" + std::to_string(s.rows) + " at " +
                                  std::to_string(s.x);

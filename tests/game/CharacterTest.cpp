@@ -10,13 +10,13 @@
 
 #include "Character.h"
 #include "EventKeyboard.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GameOver.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
 #include "ObjectListIterator.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "Wall.h"
 #include "WallBox.h"
@@ -29,14 +29,13 @@ const int LEFT_REST = 27;
 const int RIGHT_REST = 52;
 
 void stepOnce(Object *o) {
-    EventStep e;
-    e.setType("__step__");
-    o->eventHandler(&e);
+    StepEvent step;
+    o->eventHandler(&step);
 }
 
 int press(Object *o, int key) {
     EventKeyboard k;
-    k.setType("__keyboard__");
+    k.setType(KEYBOARD_EVENT);
     k.setKey(key);
     return o->eventHandler(&k);
 }
@@ -53,8 +52,7 @@ bool isRegistered(const Manager &manager, const std::string &name, const Object 
 }
 
 bool registeredAnywhere(const Object *o) {
-    const char *names[] = {"__step__", "__keyboard__"};
-    for (const char *name : names)
+    for (const std::string &name : {STEP_EVENT, KEYBOARD_EVENT})
         if (isRegistered(GameManager::getInstance(), name, o) || isRegistered(InputManager::getInstance(), name, o))
             return true;
     return false;
@@ -132,8 +130,8 @@ TEST_F(CharacterTest, RegistersKeyboardThenStepAndWithdrawsStepThenKeyboard) {
     TempWorkDir dir;
     LogManager::getInstance().startUp(true);
     Character *c = new Character;
-    EXPECT_TRUE(isRegistered(InputManager::getInstance(), "__keyboard__", c));
-    EXPECT_TRUE(isRegistered(GameManager::getInstance(), "__step__", c));
+    EXPECT_TRUE(isRegistered(InputManager::getInstance(), KEYBOARD_EVENT, c));
+    EXPECT_TRUE(isRegistered(GameManager::getInstance(), STEP_EVENT, c));
 
     WorldManager &world = WorldManager::getInstance();
     world.markForDelete(c);
@@ -143,12 +141,12 @@ TEST_F(CharacterTest, RegistersKeyboardThenStepAndWithdrawsStepThenKeyboard) {
 
     const std::vector<std::string> lines = linesWith(dir.readLog(), "event_name is");
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_NE(lines[0].find("__keyboard__"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("__step__"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[0].find(KEYBOARD_EVENT), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(STEP_EVENT), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("REMOVED"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[2].find("__step__"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(STEP_EVENT), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("REMOVED"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[3].find("__keyboard__"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[3].find(KEYBOARD_EVENT), std::string::npos) << lines[3];
 }
 
 TEST_F(CharacterTest, OpeningThrowRisesLeftwardsAndLandsOnLeftWall) {
@@ -327,7 +325,7 @@ TEST_F(CharacterTest, QuitKeyEndsTheGameInAnyState) {
 TEST_F(CharacterTest, EventsOtherThanKeysAndStepsAreIgnored) {
     Character c;
     Event other;
-    other.setType("__out__");
+    other.setType(OUT_EVENT);
     EXPECT_EQ(c.eventHandler(&other), 0);
     EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 0);
     EXPECT_EQ(c.getPosition().getX(), 40);

@@ -12,7 +12,6 @@
 #include "EnemyProbes.h"
 #include "EventCollision.h"
 #include "EventKeyboard.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
@@ -20,6 +19,7 @@
 #include "ObjectListIterator.h"
 #include "Rounder.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WallBox.h"
 #include "WorldManager.h"
@@ -39,7 +39,7 @@ protected:
     // A player that stays where it is put: its own step is withdrawn.
     static Character *placePlayer(Position at, int power) {
         Character *player = new Character;
-        player->unregisterInterest("__step__");
+        player->unregisterInterest(STEP_EVENT);
         player->setPosition(at);
         player->setPower(power);
         return player;
@@ -54,13 +54,13 @@ protected:
 
     static int sendOut(Object *object) {
         Event out;
-        out.setType("__out__");
+        out.setType(OUT_EVENT);
         return object->eventHandler(&out);
     }
 
     static int sendCollision(Object *target, Object *first, Object *second) {
         EventCollision collision(first, second, Position());
-        collision.setType("__collision__");
+        collision.setType(COLLISION_EVENT);
         return target->eventHandler(&collision);
     }
 };
@@ -73,9 +73,9 @@ TEST_F(EnemyTest, ConstructorRegistersEachEventOnceAtThePosition) {
     EXPECT_EQ(enemy->getPosition().getY(), -7);
     EXPECT_EQ(enemy->getCollisionValue(), 0);
     EXPECT_EQ(enemy->getYVelocity(), 0);
-    EXPECT_EQ(interestEntries(GameManager::getInstance(), "__step__", enemy), 1);
-    EXPECT_EQ(interestEntries(WorldManager::getInstance(), "__collision__", enemy), 1);
-    EXPECT_EQ(interestEntries(WorldManager::getInstance(), "__out__", enemy), 1);
+    EXPECT_EQ(interestEntries(GameManager::getInstance(), STEP_EVENT, enemy), 1);
+    EXPECT_EQ(interestEntries(WorldManager::getInstance(), COLLISION_EVENT, enemy), 1);
+    EXPECT_EQ(interestEntries(WorldManager::getInstance(), OUT_EVENT, enemy), 1);
     EXPECT_TRUE(inWorld(enemy));
 }
 
@@ -83,8 +83,7 @@ TEST_F(EnemyTest, StepEventRunsTheStepAndLogsTheStepLine) {
     Enemy *enemy = new Enemy(Position(10, 5));
     enemy->setType("enemy");
     placePlayer(Position(11, 5), POWER_SHIELD);
-    EventStep step;
-    step.setType("__step__");
+    StepEvent step;
     EXPECT_EQ(enemy->eventHandler(&step), 1);
     EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 1) << "the step's contact test did not run";
     EXPECT_EQ(stepLines(dir.readLog()), 1);
@@ -95,7 +94,7 @@ TEST_F(EnemyTest, UnknownEventIsIgnored) {
     enemy->setType("enemy");
     placePlayer(Position(10, 30), POWER_SHIELD);
     EventKeyboard key;
-    key.setType("__keyboard__");
+    key.setType(KEYBOARD_EVENT);
     EXPECT_EQ(enemy->eventHandler(&key), 0);
     EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 0);
     EXPECT_EQ(enemy->getPosition().getY(), 30);
@@ -200,9 +199,9 @@ const Kind kKinds[] = {
 TEST_F(EnemyTest, KindsRegisterEachEventTwice) {
     for (const Kind &kind : kKinds) {
         Enemy *enemy = kind.make();
-        EXPECT_EQ(interestEntries(GameManager::getInstance(), "__step__", enemy), 2) << kind.name;
-        EXPECT_EQ(interestEntries(WorldManager::getInstance(), "__collision__", enemy), 2) << kind.name;
-        EXPECT_EQ(interestEntries(WorldManager::getInstance(), "__out__", enemy), 2) << kind.name;
+        EXPECT_EQ(interestEntries(GameManager::getInstance(), STEP_EVENT, enemy), 2) << kind.name;
+        EXPECT_EQ(interestEntries(WorldManager::getInstance(), COLLISION_EVENT, enemy), 2) << kind.name;
+        EXPECT_EQ(interestEntries(WorldManager::getInstance(), OUT_EVENT, enemy), 2) << kind.name;
     }
 }
 
@@ -211,11 +210,10 @@ TEST_F(EnemyTest, KindsDispatchLikeTheBaseWithoutTheStepLine) {
     WorldManager &world = WorldManager::getInstance();
     for (const Kind &kind : kKinds) {
         Enemy *enemy = kind.make();
-        EventStep step;
-        step.setType("__step__");
+        StepEvent step;
         EXPECT_EQ(enemy->eventHandler(&step), 1) << kind.name;
         EventKeyboard key;
-        key.setType("__keyboard__");
+        key.setType(KEYBOARD_EVENT);
         EXPECT_EQ(enemy->eventHandler(&key), 0) << kind.name;
 
         enemy->setPosition(Position(40, vertical));
@@ -254,9 +252,9 @@ TEST_F(EnemyTest, DestroyedKindLeavesEveryListAndTheWorld) {
         EXPECT_EQ(countMessage(logMessages(dir.readLog()), missing) - before, 1) << kind.name;
         EXPECT_EQ(entriesAnywhere(doomed), 0) << kind.name;
         EXPECT_FALSE(inWorld(doomed)) << kind.name;
-        EXPECT_EQ(interestEntries(GameManager::getInstance(), "__step__", survivor), 2) << kind.name;
-        EXPECT_EQ(interestEntries(world, "__collision__", survivor), 2) << kind.name;
-        EXPECT_EQ(interestEntries(world, "__out__", survivor), 2) << kind.name;
+        EXPECT_EQ(interestEntries(GameManager::getInstance(), STEP_EVENT, survivor), 2) << kind.name;
+        EXPECT_EQ(interestEntries(world, COLLISION_EVENT, survivor), 2) << kind.name;
+        EXPECT_EQ(interestEntries(world, OUT_EVENT, survivor), 2) << kind.name;
         EXPECT_TRUE(inWorld(survivor)) << kind.name;
     }
 }
@@ -265,8 +263,8 @@ TEST_F(EnemyTest, DestroyedKindLeavesEveryListAndTheWorld) {
 // as step, out, collision, then out of the world, then the base's three in
 // the same order, and the object's own removal finding nothing.
 TEST_F(EnemyTest, DestroyedKindGivesUpItsNamesInOrderAroundLeavingTheWorld) {
-    const std::vector<std::string> expected = {"__step__", "__out__", "__collision__", "left the world",
-                                               "__step__", "__out__", "__collision__", "not in the world"};
+    const std::vector<std::string> expected = {STEP_EVENT, OUT_EVENT, COLLISION_EVENT, "left the world",
+                                               STEP_EVENT, OUT_EVENT, COLLISION_EVENT, "not in the world"};
     WorldManager &world = WorldManager::getInstance();
     for (const Kind &kind : kKinds) {
         Enemy *doomed = kind.make();

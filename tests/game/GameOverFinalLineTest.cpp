@@ -17,7 +17,7 @@
 #include "GameOver.h"
 #include "GraphicsManager.h"
 #include "Points.h"
-#include "PlayScreenFixture.h"
+#include "PlayFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -29,7 +29,7 @@ struct Layout {
     int lineRow; // -1: no room
 };
 
-class FinalLineTest : public PlayScreenFixture, public ::testing::WithParamInterface<Layout> {
+class FinalLineTest : public PlayFixture, public ::testing::WithParamInterface<Layout> {
 protected:
     int screenColumns() const override { return GetParam().columns; }
     int screenRows() const override { return GetParam().rows; }
@@ -112,7 +112,7 @@ TEST_P(FinalLineTest, TellsTheScoreTheGameEndsWithAndTheBest) {
 // The double rate ends ten frames into the banner: the score told from the
 // first frame is the one the game ends with, not one earned at double rate
 // all the way.
-class DoubleRateFinalLineTest : public PlayScreenFixture {};
+class DoubleRateFinalLineTest : public PlayFixture {};
 
 TEST_F(DoubleRateFinalLineTest, TheRateEndingDuringTheBannerIsInTheFinalScore) {
     GameManager &game = GameManager::getInstance();
@@ -140,7 +140,7 @@ TEST_F(DoubleRateFinalLineTest, TheRateEndingDuringTheBannerIsInTheFinalScore) {
 // The save comes after the banner; every frame the line promises a new best
 // only where the save would meet no lock of another process now, so a lock
 // taken or let go during the banner shows from the next frame.
-class LockedBestFinalLineTest : public PlayScreenFixture {};
+class LockedBestFinalLineTest : public PlayFixture {};
 
 TEST_F(LockedBestFinalLineTest, NoNewBestIsPromisedWhileAnotherProcessHoldsTheLock) {
     const std::string path = BestScorePath::defaultPath();
@@ -167,7 +167,7 @@ TEST_F(LockedBestFinalLineTest, NoNewBestIsPromisedWhileAnotherProcessHoldsTheLo
 
 // On the narrowest screen a score too long for the row is left out whole,
 // as the score box leaves it: a cut number would tell a wrong score.
-class NarrowFinalLineTest : public PlayScreenFixture {
+class NarrowFinalLineTest : public PlayFixture {
 protected:
     int screenColumns() const override { return 20; }
 };

@@ -11,7 +11,7 @@
 #include "LogManager.h"
 #include "ObjectListIterator.h"
 #include "Points.h"
-#include "PlayScreenFixture.h"
+#include "PlayFixture.h"
 #include "TestTerminal.h"
 #include "Wall.h"
 #include "WorldManager.h"
@@ -28,7 +28,7 @@ const char *const kRows[] = {
     "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
 };
 
-using GameOverTest = PlayScreenFixture;
+using GameOverTest = PlayFixture;
 
 TEST_F(GameOverTest, EndsTheGameOnItsThirtiethStepAndNotBefore) {
     GameOver *over = new GameOver;
@@ -49,7 +49,7 @@ TEST_F(GameOverTest, EndsTheGameOnItsThirtiethStepAndNotBefore) {
 TEST_F(GameOverTest, OtherEventsLeaveTheCountdownAlone) {
     GameOver *over = new GameOver;
     Event other;
-    for (const char *name : {"__keyboard__", "__out__", "__collision__", "__undefined__"}) {
+    for (const std::string &name : {KEYBOARD_EVENT, OUT_EVENT, COLLISION_EVENT, std::string("__undefined__")}) {
         other.setType(name);
         EXPECT_EQ(over->eventHandler(&other), 0) << name;
     }

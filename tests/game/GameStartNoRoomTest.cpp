@@ -2,8 +2,6 @@
 // as a failed start-up is, with the terminal given back and the reason for
 // the player. The registries' lists are the engine's only nothrow
 // allocations, so this binary refuses those on demand.
-#include <cstddef>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,28 +14,11 @@
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogRecords.h"
+#include "RefusedAllocations.h"
 #include "TestTerminal.h"
 
-namespace {
-
-bool refusing = false;
-int refused = 0;
-
-} // namespace
-
-// Forwards to the plain allocation, so that what it hands out is freed as
-// any `new` is, the sanitizer's checks included.
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
-    if (refusing) {
-        refused++;
-        return nullptr;
-    }
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
-}
+using refusedAllocations::refused;
+using refusedAllocations::refusing;
 
 namespace {
 

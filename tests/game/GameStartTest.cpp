@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "EventKeyboard.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
@@ -16,6 +15,7 @@
 #include "PlayControls.h"
 #include "Points.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WallManager.h"
 #include "WorldManager.h"
@@ -33,7 +33,7 @@ int countOf(const std::string &text, const std::string &record) {
 
 int keyOn(GameStart *title, int key) {
     EventKeyboard keyboard;
-    keyboard.setType("__keyboard__");
+    keyboard.setType(KEYBOARD_EVENT);
     keyboard.setKey(key);
     return title->eventHandler(&keyboard);
 }
@@ -104,8 +104,7 @@ TEST_F(GameStartTest, OtherKeysAndEventsAreLoggedAndIgnored) {
     GameStart *title = new GameStart;
     for (int key : {'x', 'H', 'a', ' '})
         EXPECT_EQ(keyOn(title, key), 1) << "key " << key;
-    EventStep step;
-    step.setType("__step__");
+    StepEvent step;
     EXPECT_EQ(title->eventHandler(&step), 0);
     EXPECT_EQ(countOf(dir.readLog(), "GAMESTART HAS BEEN CREATED"), 5);
     EXPECT_EQ(WorldManager::getInstance().getObjectCount(), 1);

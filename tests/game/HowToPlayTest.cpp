@@ -209,7 +209,7 @@ TEST_F(HowToPlayTest, TheHelpKeysReachNothingInPlay) {
     press('p');
     WorldManager &world = WorldManager::getInstance();
     world.update();
-    step();
+    deliverStep();
     const int objects = world.getObjectCount();
     for (int key : {'h', '?'}) {
         press(key);

@@ -50,7 +50,7 @@ protected:
 
     static void press(int key) {
         EventKeyboard keyboard;
-        keyboard.setType("__keyboard__");
+        keyboard.setType(KEYBOARD_EVENT);
         keyboard.setKey(key);
         InputManager::getInstance().onEvent(&keyboard);
     }

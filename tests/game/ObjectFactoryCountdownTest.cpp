@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Character.h"
-#include "EventStep.h"
 #include "GraphicsManager.h"
 #include "ObjectFactory.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         openScreen(GetParam().columns, GetParam().rows);
-        step.setType("__step__");
     }
 
     // What the factory alone draws on the middle row, trimmed.
@@ -47,7 +46,7 @@ protected:
         return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
     }
 
-    EventStep step;
+    StepEvent step;
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CountdownTest,

@@ -74,7 +74,7 @@ protected:
         const GameManager &game = GameManager::getInstance();
         int n = 0;
         for (int slot = 0; slot < game.getEventCount(); slot++)
-            if (game.getEventName(slot) == "__step__")
+            if (game.getEventName(slot) == STEP_EVENT)
                 for (ObjectListIterator it(game.getEventList(slot)); !it.isDone(); it.next())
                     n += it.currentObject() == o ? 1 : 0;
         return n;
@@ -97,10 +97,10 @@ TEST_F(ObjectFactoryTest, StartsWaitingForThePlayerRegisteredForStepsOnce) {
 TEST_F(ObjectFactoryTest, IgnoresEventsOtherThanSteps) {
     ObjectFactory factory;
     Event other;
-    other.setType("__keyboard__");
+    other.setType(KEYBOARD_EVENT);
     EXPECT_EQ(factory.eventHandler(&other), 0);
     EXPECT_EQ(factory.getTimer(), -300);
-    other.setType("__step__");
+    other.setType(STEP_EVENT);
     EXPECT_EQ(factory.eventHandler(&other), 1);
     EXPECT_EQ(factory.getTimer(), -299);
 }

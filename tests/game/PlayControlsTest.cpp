@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "Character.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "LogManager.h"
 #include "LogRecords.h"
 #include "PlayControls.h"
 #include "PlayFixture.h"
+#include "StepEvent.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(PlayControlsTest, TheTitlesPStartsTheGameWithoutPausingIt) {
     new GameStart;
     press('p');
     EXPECT_FALSE(game.isPaused()) << "the key that started the game paused it";
-    step();
+    deliverStep();
     press('p');
     EXPECT_TRUE(game.isPaused());
     press('x');
@@ -66,7 +66,7 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
         GameManager &game = GameManager::getInstance();
         ASSERT_EQ(0, game.startUp()) << p.name;
         new PlayControls;
-        step();
+        deliverStep();
         if (p.phase != BEFORE_THE_CHARACTER) {
             Character *character = restingCharacter();
             // Gone, the character leaves the banner behind.
@@ -83,7 +83,7 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
         EXPECT_EQ(1, countMessage(log, "LogManger ended.")) << p.name;
         EXPECT_EQ("LogManger ended.", log.back()) << p.name;
         // The screen is freed at the shut-down; the terminal's own modes tell.
-        const termios modes = terminal->modes();
+        const termios modes = term->modes();
         EXPECT_TRUE((modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0)
             << p.name << ": the terminal was not given back";
         game.setPaused(false);
@@ -93,7 +93,7 @@ TEST_F(PlayControlsTest, QEndsTheGameInEveryPhaseWithOneShutDown) {
 
 TEST_F(PlayControlsTest, TheCharacterTakesNoKeyWhilePaused) {
     new PlayControls;
-    step();
+    deliverStep();
     Character *character = restingCharacter();
     ASSERT_EQ(ON_WALL, character->getState());
     press('p');
@@ -110,7 +110,7 @@ TEST_F(PlayControlsTest, TheCharacterTakesNoKeyWhilePaused) {
 TEST_F(PlayControlsTest, CapitalPPausesAndCapitalQQuitsInPlay) {
     GameManager &game = GameManager::getInstance();
     new PlayControls;
-    step();
+    deliverStep();
     press('P');
     EXPECT_TRUE(game.isPaused());
     press('P');
@@ -134,9 +134,7 @@ TEST_F(PlayControlsTest, ThePauseLineFitsTheScreenInWholeWords) {
         new PlayControls;
         GameManager &game = GameManager::getInstance();
         game.setPaused(true);
-        EventStep frameStep;
-        frameStep.setType("__step__");
-        game.runFrame(frameStep);
+        game.runFrame(step);
         // As the terminal shows it: the swap has erased the buffer.
         std::string row;
         for (int x = 0; x < c.columns; x++)
@@ -155,7 +153,7 @@ TEST_F(PlayControlsTest, AKeyIsTakenOnceHoweverManyFramesHavePassed) {
     GameManager &game = GameManager::getInstance();
     new PlayControls;
     for (int frame = 0; frame < 4; frame++)
-        step();
+        deliverStep();
     press('p');
     EXPECT_TRUE(game.isPaused());
     EXPECT_EQ(1, countMessage(records(), "Game paused"));

@@ -11,7 +11,7 @@
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "Points.h"
-#include "PlayScreenFixture.h"
+#include "PlayFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -26,10 +26,10 @@ std::string sizeName(const ::testing::TestParamInfo<Size> &info) {
     return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
 }
 
-class PointsLayoutTest : public PlayScreenFixture, public ::testing::WithParamInterface<Size> {
+class PointsLayoutTest : public PlayFixture, public ::testing::WithParamInterface<Size> {
 protected:
     void SetUp() override {
-        PlayScreenFixture::SetUp();
+        PlayFixture::SetUp();
         points = new Points;
     }
     int screenColumns() const override { return GetParam().columns; }

@@ -10,13 +10,13 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "Points.h"
-#include "PlayScreenFixture.h"
+#include "PlayFixture.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
 namespace {
 
-class PointsTest : public PlayScreenFixture {
+class PointsTest : public PlayFixture {
 protected:
     void steps(Points *points, int count) {
         for (int i = 0; i < count; i++)
@@ -162,7 +162,7 @@ TEST_F(PointsTest, DoubleRateStepsLeftAreTheStepsUntilItEnds) {
 TEST_F(PointsTest, OnlyTheStepCounts) {
     Points *points = new Points;
     Event other;
-    for (const char *name : {"__keyboard__", "__out__", "__collision__"}) {
+    for (const std::string &name : {KEYBOARD_EVENT, OUT_EVENT, COLLISION_EVENT}) {
         other.setType(name);
         for (int i = 0; i < 30; i++)
             EXPECT_EQ(points->eventHandler(&other), 0) << name;

@@ -14,6 +14,7 @@
 #include "PowerUp.h"
 #include "ScreenFixture.h"
 #include "ScriptedPicks.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 
@@ -44,7 +45,7 @@ protected:
 
     static Character *placePlayer(Position at) {
         Character *player = new Character;
-        player->unregisterInterest("__step__");
+        player->unregisterInterest(STEP_EVENT);
         player->setPosition(at);
         return player;
     }
@@ -257,7 +258,7 @@ TEST_F(PowerUpTest, CollisionWithThePlayerRemovesBoth) {
         Object *second = new Object;
         second->setType(c.second);
         EventCollision collision(first, second, Position());
-        collision.setType("__collision__");
+        collision.setType(COLLISION_EVENT);
         EXPECT_EQ(token->eventHandler(&collision), 1);
         EXPECT_EQ(world.getMarkedCount() - before, c.marked) << c.first << " meets " << c.second;
     }
@@ -275,7 +276,7 @@ TEST_F(PowerUpTest, OutRemovesOnlyBelowTheBottomRow) {
         PowerUp *token = new PowerUp;
         token->setPosition(Position(40, c.row));
         Event out;
-        out.setType("__out__");
+        out.setType(OUT_EVENT);
         EXPECT_EQ(token->eventHandler(&out), 1);
         EXPECT_EQ(WorldManager::getInstance().getMarkedCount() - before, c.marked) << "row " << c.row;
     }
@@ -286,7 +287,7 @@ TEST_F(PowerUpTest, StepEventRunsTheStepAndOtherEventsAreIgnored) {
     token->setPosition(Position(40, 10));
     placePlayer(Position(40, 10));
     EventKeyboard key;
-    key.setType("__keyboard__");
+    key.setType(KEYBOARD_EVENT);
     EXPECT_EQ(token->eventHandler(&key), 0);
     EXPECT_FALSE(token->isCaught());
     deliverStep();

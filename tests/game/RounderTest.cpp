@@ -10,6 +10,7 @@
 #include "LogManager.h"
 #include "Rounder.h"
 #include "ScreenFixture.h"
+#include "StepEvent.h"
 #include "TestTerminal.h"
 #include "WorldManager.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Character.h"
+#include "Event.h"
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ScreenFixture.h"
@@ -100,7 +101,7 @@ TEST_F(WallBoxTest, StepNeverRemovesItEvenForAProtectedPlayer) {
     WallBox *box = new WallBox(7, 0.5f);
     box->setPosition(Position(34, 5));
     Character *player = new Character;
-    player->unregisterInterest("__step__");
+    player->unregisterInterest(STEP_EVENT);
     player->setPosition(Position(34, 5));
     player->setPower(POWER_SHIELD);
     box->step();

@@ -10,7 +10,7 @@
 #include "GraphicsManager.h"
 #include "LogManager.h"
 #include "ObjectListIterator.h"
-#include "PlayScreenFixture.h"
+#include "PlayFixture.h"
 #include "ScriptedPicks.h"
 #include "TestTerminal.h"
 #include "Wall.h"
@@ -35,7 +35,7 @@ int wallCount() {
     return walls;
 }
 
-using WallManagerTest = PlayScreenFixture;
+using WallManagerTest = PlayFixture;
 
 TEST_F(WallManagerTest, SpawnsInColumnsOneAndTwoThirdsAcross) {
     WallManager *walls = new WallManager;
@@ -67,7 +67,7 @@ TEST_F(WallManagerTest, CreatesAPairEverySecondStep) {
     }
     EXPECT_EQ(countOf(dir.readLog(), "Random color is: 0"), 6);
     Event other;
-    other.setType("__out__");
+    other.setType(OUT_EVENT);
     EXPECT_EQ(manager->eventHandler(&other), 0);
     EXPECT_EQ(wallCount(), 6);
 }

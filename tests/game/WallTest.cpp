@@ -1,4 +1,4 @@
-// A wall cell: its settings, its drawing and when "__out__" takes it away.
+// A wall cell: its settings, its drawing and when OUT_EVENT takes it away.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
         openScreen(80);
     }
 
-    static int send(Wall *wall, const char *name) {
+    static int send(Wall *wall, const std::string &name) {
         Event event;
         event.setType(name);
         return wall->eventHandler(&event);
@@ -65,7 +65,7 @@ TEST_F(WallTest, OutTakesOnlyWallsBelowTheWindow) {
     for (const Case &c : cases) {
         Wall *wall = new Wall(Position(26, c.row), 0);
         wall->setYVelocity(0);
-        EXPECT_EQ(send(wall, "__out__"), 1) << "row " << c.row;
+        EXPECT_EQ(send(wall, OUT_EVENT), 1) << "row " << c.row;
         EXPECT_EQ(world.getMarkedCount(), c.leaves ? 1 : 0) << "row " << c.row;
         world.update();
         EXPECT_EQ(world.getObjectCount(), c.leaves ? 0 : 1) << "row " << c.row;
@@ -78,9 +78,9 @@ TEST_F(WallTest, OutTakesOnlyWallsBelowTheWindow) {
 
 TEST_F(WallTest, StepIsTakenAndOtherEventsAreNot) {
     Wall *wall = new Wall(Position(26, 30), 0);
-    EXPECT_EQ(send(wall, "__step__"), 1);
-    EXPECT_EQ(send(wall, "__collision__"), 0);
-    EXPECT_EQ(send(wall, "__keyboard__"), 0);
+    EXPECT_EQ(send(wall, STEP_EVENT), 1);
+    EXPECT_EQ(send(wall, COLLISION_EVENT), 0);
+    EXPECT_EQ(send(wall, KEYBOARD_EVENT), 0);
     EXPECT_EQ(WorldManager::getInstance().getMarkedCount(), 0);
 }
 

@@ -1,7 +1,6 @@
 // Probes for the enemy and power-up tests.
 #include "EnemyProbes.h"
 
-#include "EventStep.h"
 #include "GameManager.h"
 #include "InputManager.h"
 #include "Manager.h"
@@ -29,12 +28,6 @@ int entriesAnywhere(const Object *object) {
         for (int slot = 0; slot < manager->getEventCount(); slot++)
             found += interestEntries(*manager, manager->getEventName(slot), object);
     return found;
-}
-
-void deliverStep() {
-    EventStep step;
-    step.setType("__step__");
-    GameManager::getInstance().onEvent(&step);
 }
 
 std::string starFormAt(int x, int y) {

@@ -15,9 +15,6 @@ int interestEntries(const Manager &manager, const std::string &eventName, const 
 // Entries of the object in every list of the game, world and input managers.
 int entriesAnywhere(const Object *object);
 
-// Delivers one step event to everything registered with the game manager.
-void deliverStep();
-
 // "plus" or "cross" when the 3x3 cells around (x, y) show that red bold
 // form and nothing else; otherwise the nine glyphs, for the failure message.
 std::string starFormAt(int x, int y);

@@ -15,9 +15,11 @@
 class LogFixture : public ::testing::Test {
 protected:
     void SetUp() override { LogManager::getInstance().startUp(true); }
-    void mark() { seen = logMessages(dir.readLog()).size(); }
+    void mark() { seen = records().size(); }
+    // The log's messages so far, and those since the last mark.
+    std::vector<std::string> records() const { return logMessages(dir.readLog()); }
     std::vector<std::string> recordsSinceMark() const {
-        const std::vector<std::string> all = logMessages(dir.readLog());
+        const std::vector<std::string> all = records();
         return std::vector<std::string>(all.begin() + static_cast<long>(seen), all.end());
     }
 

@@ -4,31 +4,33 @@
 #include <curses.h>
 
 #include "EventKeyboard.h"
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GraphicsManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
-#include "LogRecords.h"
 #include "Object.h"
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
 #include "WorldManager.h"
 
-static const int kColumns = 80;
-static const int kRows = 24;
+// The normal game step, whatever an earlier test left.
+static const int kGameStep = 30;
 
 void PlayFixture::SetUp() {
-    useScreen(kColumns, kRows);
-    ASSERT_EQ(kRows, GraphicsManager::getInstance().getVertical());
-    LogManager::getInstance().startUp(true);
+    ScreenFixture::SetUp();
+    GameManager &game = GameManager::getInstance();
+    savedGameStep = game.getGameStep();
+    openScreen(screenColumns(), screenRows());
+    game.setGameStep(kGameStep);
 }
 
 void PlayFixture::TearDown() {
-    GameManager::getInstance().setPaused(false);
+    GameManager &game = GameManager::getInstance();
+    game.setPaused(false);
     emptyWorld();
     flushinp();
     LogManager::getInstance().shutDown();
+    game.setGameStep(savedGameStep);
 }
 
 // The shut-down frees the screen, so the new one reads the new size.
@@ -39,21 +41,14 @@ void PlayFixture::useScreen(int columns, int rows) {
         return;
     graphics.shutDown();
     InputManager::getInstance().shutDown();
-    terminal = std::make_unique<TestTerminal>(columns, rows);
-    ASSERT_TRUE(terminal->startScreen());
+    openScreen(columns, rows);
 }
 
 void PlayFixture::press(int key) {
     EventKeyboard keyboard;
-    keyboard.setType("__keyboard__");
+    keyboard.setType(KEYBOARD_EVENT);
     keyboard.setKey(key);
     InputManager::getInstance().onEvent(&keyboard);
-}
-
-void PlayFixture::step() {
-    EventStep event;
-    event.setType("__step__");
-    GameManager::getInstance().onEvent(&event);
 }
 
 void PlayFixture::emptyWorld() {
@@ -65,5 +60,3 @@ void PlayFixture::emptyWorld() {
         delete it.currentObject();
     }
 }
-
-std::vector<std::string> PlayFixture::records() const { return logMessages(dir.readLog()); }

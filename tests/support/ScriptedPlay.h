@@ -10,9 +10,9 @@
 
 #include <curses.h>
 
-#include "EventStep.h"
 #include "GameManager.h"
 #include "GameStart.h"
+#include "StepEvent.h"
 
 class ScriptedPlay {
 public:
@@ -21,7 +21,6 @@ public:
 
     // Shows the title for one frame and presses "p" for the next.
     explicit ScriptedPlay(int seed) : frames(0) {
-        step.setType("__step__");
         srandom(static_cast<unsigned>(seed));
         // The title shows a best score if one is kept; none, so that every
         // machine draws the same bytes.
@@ -49,7 +48,7 @@ public:
 private:
     static constexpr int kFramesPerLeap = kFramesPerSecond / 2;
 
-    EventStep step;
+    StepEvent step;
     int frames;
 };
 
