@@ -70,7 +70,7 @@ public:
         const int registrySpare = 4990 - objects;
         doubleRegistered = registrySpare > 0 ? registrySpare : 0;
         // First, so that the world always hears the step.
-        registerInterest("__step__");
+        registerInterest(STEP_EVENT);
         new Points;
         placeEnemies();
     }
@@ -91,7 +91,7 @@ public:
     }
 
     int eventHandler(Event *event) override {
-        if (event->getType() != "__step__")
+        if (event->getType() != STEP_EVENT)
             return 0;
         frames++;
         if (frames % 2 == 0)
@@ -179,7 +179,7 @@ private:
     void keepPlayerInPlay() {
         if (frames % 15 == 0) {
             EventKeyboard key;
-            key.setType("__keyboard__");
+            key.setType(KEYBOARD_EVENT);
             key.setKey((frames / 15) % 2 == 0 ? KEY_RIGHT : KEY_LEFT);
             player->kbd(&key);
         }

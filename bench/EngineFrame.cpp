@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "BenchWorld.h"
+#include "Event.h"
 #include "EventStep.h"
 #include "GameManager.h"
 #include "WorldManager.h"
@@ -30,7 +31,7 @@ void EngineFrame(benchmark::State &state) {
     GameManager &game = GameManager::getInstance();
     BenchWorld *world = new BenchWorld(benchPlayer(), objects);
     EventStep step;
-    step.setType("__step__");
+    step.setType(STEP_EVENT);
     // Into the steady state: every kind has stepped, leapt and been replaced.
     for (int i = 0; i < 120; i++)
         game.runFrame(step);

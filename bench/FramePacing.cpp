@@ -25,10 +25,10 @@ public:
     explicit Faller(int column) {
         setPosition(Position(column, 0));
         setYVelocity(0.5f);
-        registerInterest("__out__");
+        registerInterest(OUT_EVENT);
     }
     int eventHandler(Event *event) override {
-        if (event->getType() == "__out__" && getPosition().getY() > kBottomRow)
+        if (event->getType() == OUT_EVENT && getPosition().getY() > kBottomRow)
             WorldManager::getInstance().markForDelete(this);
         return 1;
     }
@@ -38,9 +38,9 @@ public:
 // game once enough frames have passed.
 class FrameTimer : public Object {
 public:
-    FrameTimer() { registerInterest("__step__"); }
+    FrameTimer() { registerInterest(STEP_EVENT); }
     int eventHandler(Event *event) override {
-        if (event->getType() != "__step__")
+        if (event->getType() != STEP_EVENT)
             return 0;
         stamps.push_back(Clock::now());
         new Faller(static_cast<int>(stamps.size() % 80));

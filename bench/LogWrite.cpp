@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "Event.h"
 #include "LogManager.h"
 
 namespace {
@@ -22,7 +23,7 @@ void WriteLogWithName(benchmark::State &state) {
     LogManager &log = LogManager::getInstance();
     int count = 0;
     for (auto _ : state)
-        log.writeLog("event#%d, event_name is %s, obj#%d, ", 1, "__step__", count++);
+        log.writeLog("event#%d, event_name is %s, obj#%d, ", 1, STEP_EVENT.c_str(), count++);
     state.SetItemsProcessed(state.iterations());
 }
 

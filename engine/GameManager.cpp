@@ -231,7 +231,7 @@ void GameManager::run(int frameTime) {
     LogManager::getInstance().writeLog("started up all!!");
     Clock clock;
     EventStep step;
-    step.setType("__step__");
+    step.setType(STEP_EVENT);
     while (!gameOver) {
         // Each frame is measured from its own start, so the sleep of one
         // frame is never counted as work of the next.

@@ -214,7 +214,7 @@ void InputManager::deliver(const PendingInput &input) {
     LogManager &log = LogManager::getInstance();
     log.writeLog("%s", click.record);
     EventMouse mouse;
-    mouse.setType("__mouse__");
+    mouse.setType(MOUSE_EVENT);
     mouse.setMouseX(input.x);
     mouse.setMouseY(input.y);
     mouse.setMouseAction(click.action);
@@ -240,7 +240,7 @@ void InputManager::watchTerminal() {
 
 void InputManager::deliverKey(int key) {
     EventKeyboard keyboard;
-    keyboard.setType("__keyboard__");
+    keyboard.setType(KEYBOARD_EVENT);
     keyboard.setKey(key);
     onEvent(&keyboard);
 }

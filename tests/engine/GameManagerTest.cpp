@@ -34,13 +34,13 @@ using Records = std::vector<std::string>;
 class FrameProbe : public Object {
 public:
     explicit FrameProbe(int endAt) : endAt(endAt) {
-        registerInterest("__out__");
-        registerInterest("__step__");
+        registerInterest(OUT_EVENT);
+        registerInterest(STEP_EVENT);
     }
     int eventHandler(Event *event) override {
-        if (event->getType() == "__out__" && ++updates == endAt)
+        if (event->getType() == OUT_EVENT && ++updates == endAt)
             GameManager::getInstance().setGameOver();
-        if (event->getType() == "__step__")
+        if (event->getType() == STEP_EVENT)
             steps++;
         return 1;
     }
@@ -146,9 +146,9 @@ void noteSleep(int64_t usec) { sleepsAskedFor.push_back(usec); }
 // Raises an ending signal from its step handler in frame `raiseAt`.
 class SignalInStep : public Object {
 public:
-    explicit SignalInStep(int raiseAt) : raiseAt(raiseAt) { registerInterest("__step__"); }
+    explicit SignalInStep(int raiseAt) : raiseAt(raiseAt) { registerInterest(STEP_EVENT); }
     int eventHandler(Event *event) override {
-        if (event->getType() == "__step__" && ++steps == raiseAt)
+        if (event->getType() == STEP_EVENT && ++steps == raiseAt)
             raise(SIGTERM);
         return 1;
     }
@@ -228,9 +228,9 @@ namespace {
 class Heir : public Object {
 public:
     explicit Heir(int left) : left(left) {
-        registerInterest("__step__");
-        registerInterest("__keyboard__");
-        registerInterest("__out__");
+        registerInterest(STEP_EVENT);
+        registerInterest(KEYBOARD_EVENT);
+        registerInterest(OUT_EVENT);
     }
     ~Heir() override {
         deleted++;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Clock.h"
+#include "Event.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "GraphicsManager.h"
@@ -37,16 +38,16 @@ struct Received {
 class Listener : public Object {
 public:
     explicit Listener(bool mouseToo = true) {
-        registerInterest("__keyboard__");
+        registerInterest(KEYBOARD_EVENT);
         if (mouseToo)
-            registerInterest("__mouse__");
+            registerInterest(MOUSE_EVENT);
     }
 
     int eventHandler(Event *event) override {
         Received r{event->getType(), -1, LEFT_CLICK, -1, -1};
-        if (r.type == "__keyboard__")
+        if (r.type == KEYBOARD_EVENT)
             r.key = static_cast<EventKeyboard *>(event)->getKey();
-        if (r.type == "__mouse__") {
+        if (r.type == MOUSE_EVENT) {
             const EventMouse *mouse = static_cast<EventMouse *>(event);
             r.action = mouse->getMouseAction();
             r.x = mouse->getMouseX();
@@ -155,7 +156,7 @@ TEST_F(InputScreen, KeysArriveWithTheirCodesUntranslatedAndUnlogged) {
         ASSERT_EQ(ungetch(c.pushed), OK) << "key " << c.key;
         input.getInput();
         ASSERT_EQ(listener.received.size(), 1u) << "key " << c.key;
-        EXPECT_EQ(listener.received[0].type, "__keyboard__") << "key " << c.key;
+        EXPECT_EQ(listener.received[0].type, KEYBOARD_EVENT) << "key " << c.key;
         EXPECT_EQ(listener.received[0].key, c.key);
     }
     EXPECT_TRUE(newMessages().empty()) << "keys are not logged";
@@ -244,7 +245,7 @@ TEST_F(InputScreen, AReportCutOffBeforeItsEndDoesNotSwallowTheNextKey) {
         const bool delivered = pollUntilDelivered(listener);
         typist.join();
         ASSERT_TRUE(delivered) << "nothing after " << report + 1;
-        EXPECT_EQ(listener.received[0].type, "__keyboard__") << report + 1;
+        EXPECT_EQ(listener.received[0].type, KEYBOARD_EVENT) << report + 1;
         EXPECT_EQ(listener.received[0].key, 'q') << "after " << report + 1;
         for (int frame = 0; frame < 5; frame++)
             input.getInput();
@@ -405,7 +406,7 @@ TEST_F(InputScreen, ClicksAreClassifiedByTheFirstMatchingStateAndLogged) {
         ASSERT_EQ(ungetmouse(&report), OK) << c.name;
         input.getInput();
         ASSERT_EQ(listener.received.size(), 1u) << c.name;
-        EXPECT_EQ(listener.received[0].type, "__mouse__") << c.name;
+        EXPECT_EQ(listener.received[0].type, MOUSE_EVENT) << c.name;
         EXPECT_EQ(listener.received[0].action, c.action) << c.name;
         EXPECT_EQ(listener.received[0].x, 10 + row) << c.name;
         EXPECT_EQ(listener.received[0].y, 5 + row) << c.name;
@@ -444,7 +445,7 @@ TEST_F(InputScreen, UnreadableMouseReportArrivesAsKey409) {
     ASSERT_EQ(ungetch(KEY_MOUSE), OK);
     input.getInput();
     ASSERT_EQ(listener.received.size(), 1u);
-    EXPECT_EQ(listener.received[0].type, "__keyboard__");
+    EXPECT_EQ(listener.received[0].type, KEYBOARD_EVENT);
     EXPECT_EQ(listener.received[0].key, 409);
     EXPECT_TRUE(newMessages().empty());
 }
