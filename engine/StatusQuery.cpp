@@ -10,7 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-StatusQuery::StatusQuery() : state(UNASKED), askedMs(0), answerReader(nullptr) {}
+StatusQuery::StatusQuery() : state(UNASKED), askedMs(0), answeredBefore(false), answerReader(nullptr) {}
 
 StatusQuery &StatusQuery::getInstance() {
     static StatusQuery instance;
@@ -75,15 +75,18 @@ void StatusQuery::queryCarried() {
 // An answer later than the limit still shows a terminal that answers, only
 // a slow one (a whole repaint on a slow link takes seconds): asked again.
 void StatusQuery::answered() {
-    if (state != UNASKED)
-        state = ANSWERING;
+    if (state == UNASKED)
+        return;
+    state = ANSWERING;
+    answeredBefore = true;
 }
 
 // The answer may already be on its way; read now, in the game's own input
 // modes, it is neither echoed nor left for the shell to read as typed. A
-// terminal yet to answer its first query likely never will: not waited for.
+// terminal yet to answer its first query likely never will: not waited for,
+// unless it answered before a stop, after which it is asked afresh.
 void StatusQuery::settle(int inputFd) {
-    const bool awaited = state == AWAITED;
+    const bool awaited = state == AWAITED || (state == PROBING && answeredBefore);
     state = UNASKED;
     if (!awaited)
         return;
@@ -109,4 +112,5 @@ StatusQuery::State StatusQuery::getState() const { return state; }
 void StatusQuery::reset() {
     state = UNASKED;
     askedMs = 0;
+    answeredBefore = false;
 }

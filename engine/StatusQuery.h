@@ -59,6 +59,9 @@ private:
 
     State state;
     int64_t askedMs;
+    // Kept across a stop: asked afresh after it, a terminal that answered
+    // before will answer again.
+    bool answeredBefore;
     void (*answerReader)();
 };
 

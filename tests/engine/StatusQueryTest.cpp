@@ -107,6 +107,21 @@ TEST_F(Gate, LeavingReadsAnAwaitedAnswerAndNothingAfterIt) {
     EXPECT_EQ(gate.getState(), StatusQuery::UNASKED) << "a screen opened next asks afresh";
 }
 
+// After Ctrl-Z and fg the terminal is asked afresh; a quit before that
+// answer comes must not leave it to the shell.
+TEST_F(Gate, LeavingSoonAfterAStopWaitsForTheFreshAnswer) {
+    answeringAndAsked(0);
+    gate.settle(input[0]);
+    ASSERT_TRUE(gate.mayFrameGo(output[1], 10));
+    ASSERT_EQ(gate.getState(), StatusQuery::PROBING);
+    const std::string typed = "\033[0nZ";
+    ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    gate.settle(input[0]);
+    char left[8];
+    EXPECT_EQ(read(input[0], left, sizeof left), 1) << "the answer was left unread";
+    EXPECT_EQ(left[0], 'Z');
+}
+
 TEST_F(Gate, LeavingWaitsForNoTerminalThatNeverAnswered) {
     gate.mayFrameGo(output[1], 0);
     const std::string typed = "\033[0n";
