@@ -671,7 +671,7 @@ int GraphicsManager::blankForLeaving() {
     // are back, on leaving and on a stop alike.
     StatusQuery::getInstance().settle(fileno(inputStream));
     const char *enter = tigetstr("smcup");
-    const bool alternate = enter != nullptr && enter != reinterpret_cast<char *>(-1) && enter[0] != '\0';
+    const bool alternate = present(enter) && enter[0] != '\0';
     if (cellChanges && !isendwin())
         return blankOurselves(alternate);
     // With blanks in its own colours a terminal without back-colour erase is

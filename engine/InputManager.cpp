@@ -26,6 +26,11 @@ bool InputManager::isValid(std::string eventName) {
     return eventName == KEYBOARD_EVENT || eventName == MOUSE_EVENT;
 }
 
+// Single and double clicks of the left and right buttons: what the game
+// reads. The value the game has always asked for is 12300; keep it so.
+constexpr mmask_t kClickMask = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED;
+static_assert(kClickMask == 12300, "the click mask the game asks for is 12300");
+
 static void takeAllPending() { InputManager::getInstance().takePending(); }
 
 int InputManager::startUp() {
@@ -37,7 +42,7 @@ int InputManager::startUp() {
         nodelay(stdscr, TRUE),
         nonl(),
         noecho(),
-        static_cast<int>(mousemask(12300, nullptr)),
+        static_cast<int>(mousemask(kClickMask, nullptr)),
     };
     // The screen is up by now: its word would be lost behind it.
     for (int result : results)

@@ -263,10 +263,15 @@ void ignoreJobStops() {
         signal(stop.number, SIG_IGN);
 }
 
-void dieBy(int number) {
+// The signal's default action, now: for an ending signal, the end.
+void raiseDefault(int number) {
     setDefault(number);
     maskSignals(SIG_UNBLOCK, bitOf(number));
     raiseAny(number);
+}
+
+void dieBy(int number) {
+    raiseDefault(number);
     _exit(128 + number);
 }
 
@@ -497,11 +502,8 @@ void SignalWatcher::reset() {
 
 void SignalWatcher::endBySignal() {
     const int number = endingCaught;
-    if (number == 0)
-        return;
-    setDefault(number);
-    maskSignals(SIG_UNBLOCK, bitOf(number));
-    raiseAny(number);
+    if (number != 0)
+        raiseDefault(number);
 }
 
 void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave) {

@@ -6,18 +6,10 @@ source "$(dirname "$0")/lib.sh" "$1"
 e2e_start 80 24
 e2e_wait_for "Press P to Play, Press Q to Quit" 10
 
-# The banner as it stands on rows 9 to 15, from column 10.
-expected_banner() {
-    cat <<'ROWS'
-__     __   _____   ______    __    __     ___    __     __ 
-::     ::  /:::::\  ::::::\   ::   /:/    /:::\   ::\    :: 
-::     :: /:/   \:\ ::   \:\  ::  /:/    /:/ \:\  :::\   :: 
-\:\   /:/ ::     :: ::   /:/  :::::/    ::     :: ::\:\  :: 
- \:\ /:/  ::     :: ::::::/   :::::\    ::::::::: :: \:\ :: 
-  \:::/   \:\___/:/ ::  \:\   ::  \:\   ::     :: ::  \:\:: 
-   \:/     \:::::/  ::   \:\  ::   \:\  ::     :: ::   \::: 
-ROWS
-}
+# The banner as it stands on rows 9 to 15, from column 10: the art the unit
+# tests hold the title to.
+BANNER=$(readlink -f "$(dirname "$0")/../data/title-banner.txt")
+[ "$(wc -l <"$BANNER")" = 7 ] || e2e_fail "the expected banner in $BANNER is not seven rows"
 
 check_title() {
     local screen row y
@@ -27,7 +19,7 @@ check_title() {
         [ "$(sed -n "$((y + 1))p" <<<"$screen")" = "$(printf '%10s%s%10s' '' "$row" '')" ] \
             || e2e_fail "$1: banner row $y is not in place"
         y=$((y + 1))
-    done < <(expected_banner)
+    done <"$BANNER"
     [ "$(sed -n 18p <<<"$screen")" = "$(printf '%24s%s%24s' '' 'Press P to Play, Press Q to Quit' '')" ] \
         || e2e_fail "$1: the prompt is not on row 17 from column 24"
     local blank

@@ -1,10 +1,12 @@
 // The game-over screen: its thirty-frame countdown, its banner over the score
 // and the walls, and the title it leaves behind.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Event.h"
+#include "FileText.h"
 #include "GameManager.h"
 #include "GameOver.h"
 #include "GraphicsManager.h"
@@ -17,16 +19,6 @@
 #include "WorldManager.h"
 
 namespace {
-
-const char *const kRows[] = {
-    "    ___      ___      ___      ___           ___      ___      ___      ___   ",
-    "   /\\  \\    /\\  \\    /\\__\\    /\\  \\         /\\  \\    /\\__\\    /\\  \\    /\\  \\  ",
-    "  /::\\  \\  /::\\  \\  /::L_L_  /::\\  \\       /::\\  \\  /:/ _/_  /::\\  \\  /::\\  \\ ",
-    " /:/\\:\\__\\/::\\:\\__\\/:/L:\\__\\/::\\:\\__\\     /:/\\:\\__\\|::L/\\__\\/::\\:\\__\\/::\\:\\__\\",
-    " \\:\\:\\/__/\\/\\::/  /\\/_/:/  /\\:\\:\\/  /     \\:\\/:/  /|::::/  /\\:\\:\\/  /\\;:::/  /",
-    "  \\::/  /   /:/  /   /:/  /  \\:\\/  /       \\::/  /  L;;/__/  \\:\\/  /  |:\\/__/ ",
-    "   \\/__/    \\/__/    \\/__/    \\/__/         \\/__/             \\/__/    \\|__|  ",
-};
 
 using GameOverTest = PlayFixture;
 
@@ -68,9 +60,11 @@ TEST_F(GameOverTest, BannerCoversTheScoreAndTheWallsInRed) {
             new Wall(Position(x, y), 2);
     WorldManager::getInstance().draw();
     GameManager::getInstance().drawOverlays();
+    const std::vector<std::string> rows = testDataLines("game-over-banner.txt");
+    ASSERT_EQ(rows.size(), 7u);
     for (int i = 0; i < 7; i++) {
         const int y = 9 + i;
-        EXPECT_EQ(TestTerminal::rowText(y), std::string(" ") + kRows[i] + " ") << "row " << y;
+        EXPECT_EQ(TestTerminal::rowText(y), " " + rows[i] + " ") << "row " << y;
         for (int x = 1; x < 79; x++) {
             ASSERT_EQ(TestTerminal::pairAt(x, y), 1) << "at " << x << "," << y;
             ASSERT_TRUE(TestTerminal::boldAt(x, y)) << "at " << x << "," << y;

@@ -1,10 +1,12 @@
 // The title screen: its banner table, its layout on the real window, the keys
 // it acts on and what "p" leaves in the world.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EventKeyboard.h"
+#include "FileText.h"
 #include "GameManager.h"
 #include "GameStart.h"
 #include "GraphicsManager.h"
@@ -38,12 +40,17 @@ int keyOn(GameStart *title, int key) {
     return title->eventHandler(&keyboard);
 }
 
+// The other tests here draw what getBannerRow gives: it is held to the
+// expected art, which the end-to-end title test reads too.
 TEST(GameStartBannerTest, SevenRowsOfSixtyOutlineCharacters) {
     ASSERT_EQ(GameStart::getBannerRowCount(), 7);
+    const std::vector<std::string> expected = testDataLines("title-banner.txt");
+    ASSERT_EQ(expected.size(), 7u);
     for (int row = 0; row < 7; row++) {
         const std::string text = GameStart::getBannerRow(row);
         EXPECT_EQ(text.length(), 60u) << "row " << row;
         EXPECT_EQ(text.find_first_not_of("/\\:_ "), std::string::npos) << "row " << row << ": " << text;
+        EXPECT_EQ(text, expected[row]) << "row " << row;
     }
     EXPECT_EQ(GameStart::getBannerRow(7), "");
 }

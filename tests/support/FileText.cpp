@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 std::string readFile(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
@@ -12,4 +13,12 @@ std::string readFile(const std::string &name) {
 void writeFile(const std::string &name, const std::string &text) {
     std::ofstream out(name, std::ios::binary);
     out << text;
+}
+
+std::vector<std::string> testDataLines(const std::string &name) {
+    std::istringstream in(readFile(std::string(QUILLMERE_TEST_DATA) + "/" + name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
