@@ -150,6 +150,14 @@ e2e_fail() {
     fi
     echo "--- log tail ---" >&2
     e2e_log | tail -n 15 >&2
+    # Where a game that seems stuck is: its state, what it waits in, its
+    # last system call.
+    local pid
+    pid=$(cat "$E2E_DIR/pid" 2>/dev/null)
+    if [ -n "$pid" ] && [ -r "/proc/$pid/stat" ]; then
+        echo "--- game $pid ---" >&2
+        { cut -d' ' -f3 "/proc/$pid/stat"; cat "/proc/$pid/wchan"; echo; cat "/proc/$pid/syscall"; } >&2 2>/dev/null
+    fi
     exit 1
 }
 
