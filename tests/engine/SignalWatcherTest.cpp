@@ -63,6 +63,22 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
     sigaction(SIGHUP, &before, nullptr);
 }
 
+// The watcher installed over what prepare left, number sent: the signal is
+// noted, and the process dies of it once the shut-down is done.
+static void expectNotedAndEndedBy(int number, const std::function<void()> &prepare) {
+    EXPECT_EXIT(
+        {
+            prepare();
+            SignalWatcher::install();
+            kill(getpid(), number);
+            fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
+            SignalWatcher::endBySignal();
+            leaveChild(0);
+        },
+        testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
+        << "signal " << number;
+}
+
 // The child says so once it has gone on past the signal, so that a signal
 // whose default action ended it at once cannot pass for one ended cleanly.
 // Sent as another process would: 32 and 33, which the threads library keeps
@@ -70,17 +86,7 @@ TEST(SignalWatcher, SignalIgnoredAtStartStaysIgnored) {
 TEST(SignalWatcherDeathTest, EndsWithTheCaughtSignalAfterTheShutDown) {
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPWR,
                        SIGSTKFLT, SIGXCPU, 32, 33, SIGRTMIN, SIGRTMAX}) {
-        EXPECT_EXIT(
-            {
-                catchableFromStart({number});
-                SignalWatcher::install();
-                kill(getpid(), number);
-                fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
-                SignalWatcher::endBySignal();
-                leaveChild(0);
-            },
-            testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
-            << "signal " << number;
+        expectNotedAndEndedBy(number, [number] { catchableFromStart({number}); });
     }
 }
 
@@ -176,17 +182,7 @@ void ignoreAsSpawnLeavesIt(int number) {
 // taken all the same.
 TEST(SignalWatcherDeathTest, ReservedSignalsFoundIgnoredAreTakenAllTheSame) {
     for (int number : {32, 33}) {
-        EXPECT_EXIT(
-            {
-                ignoreAsSpawnLeavesIt(number);
-                SignalWatcher::install();
-                kill(getpid(), number);
-                fprintf(stderr, "noted %d\n", SignalWatcher::endingSignal());
-                SignalWatcher::endBySignal();
-                leaveChild(0);
-            },
-            testing::KilledBySignal(number), "noted " + std::to_string(number) + "\n")
-            << "signal " << number;
+        expectNotedAndEndedBy(number, [number] { ignoreAsSpawnLeavesIt(number); });
     }
 }
 
