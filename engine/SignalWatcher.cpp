@@ -208,16 +208,35 @@ void freeLine(int fd) {
     tcflow(fd, TCOON);
 }
 
-// Never blocks: the descriptor is non-blocking for the one write only, as
-// its open file is the shell's too.
+// Another writer holds the terminal for a moment (the shell printing a
+// job's notice as the game ends in the background): a write that does not
+// wait is refused meanwhile, so it is tried again, this often, a
+// millisecond apart.
+const int kLeaveTries = 1000;
+const timespec kLeaveNap = {0, 1000L * 1000};
+
+// Never blocks: the descriptor is non-blocking for the leave only, as its
+// open file is the shell's too.
 void writeLeave(int fd) {
+    const int saved = errno;
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    ssize_t ignored = write(fd, heldLeave, heldLeaveLength);
-    (void)ignored;
+    size_t done = 0;
+    for (int refused = 0; done < heldLeaveLength && refused < kLeaveTries;) {
+        const ssize_t wrote = write(fd, heldLeave + done, heldLeaveLength - done);
+        if (wrote > 0) {
+            done += static_cast<size_t>(wrote);
+            continue;
+        }
+        if (wrote < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        refused++;
+        nanosleep(&kLeaveNap, nullptr);
+    }
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags);
+    errno = saved;
 }
 
 void giveBackTerminal() {

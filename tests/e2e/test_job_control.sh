@@ -134,10 +134,26 @@ stop_game() {
     e2e_wait_for "Stopped" 15
 }
 
+# The end the kernel keeps for a game no one has waited for yet (field 52
+# of a zombie's stat), as a shell gives it: 128 + n for signal n.
+kept_status() {
+    local fields
+    { read -r fields <"/proc/$(game_pid)/stat"; } 2>/dev/null || return 1
+    # shellcheck disable=SC2086
+    set -- ${fields##*) }
+    [ "$1" = Z ] || return 1
+    local code=${50}
+    if ((code & 0x7f)); then echo $((128 + (code & 0x7f))); else echo $(((code >> 8) & 0xff)); fi
+}
+
 # expect_end STATUS: the game has gone with STATUS, as bash's wait reports
 # it, with the screen given back and the log closed. The line typed after it
 # shows as typed: had the game put its own idea of the shell's modes back
 # from the background, under the line editor's, each key would echo twice.
+# bash 5.2 now and then misses the end of a job its kill sent TERM and CONT
+# while stopped, when the job ends within a millisecond of the CONT: it then
+# calls the job stopped for good, its wait answers 128 + the stop signal and
+# leaves the game unreaped. The kernel still keeps the real end then.
 expect_end() {
     E2E_TIMEOUT=15 e2e_wait_until game_gone
     local typed="wait $(game_pid); echo status-$run=\$?"
@@ -145,7 +161,13 @@ expect_end() {
     e2e_wait_for "^status-$run=[0-9]+( |\$)" 15
     [ "$(e2e_screen | grep -cF -- "$typed")" = 1 ] ||
         e2e_fail "$what: the line typed after the end shows as: $(e2e_screen | grep -F "status-$run")"
-    e2e_screen | grep -qE "^status-$run=$1( |\$)" || e2e_fail "$what: $(e2e_screen | grep "^status-$run=")"
+    local status kept
+    status=$(e2e_screen | sed -nE "s/^status-$run=([0-9]+).*/\1/p")
+    if ((status >= 128 + 19 && status <= 128 + 22)) && kept=$(kept_status); then
+        echo "$what: bash's wait said $status, for a game that ended with $kept"
+        status=$kept
+    fi
+    [ "$status" = "$1" ] || e2e_fail "$what: $(e2e_screen | grep "^status-$run=")"
     e2e_wait_until shell_screen
     no_game_shown || e2e_fail "$what: the game's screen was left up"
     log_ended_by $(($1 == 0 ? 0 : $1 - 128))

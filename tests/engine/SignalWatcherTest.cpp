@@ -1,6 +1,7 @@
 // The signal handlers only note what arrived; ending with the signal, and
 // the signals that must not end the process early, are seen from outside,
 // in a child.
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -10,11 +11,13 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -394,6 +397,67 @@ TEST(SignalWatcherDeathTest, EndingSignalIsNotHeldUpByABlockedRefresh) {
             EXPECT_TRUE(terminal.backInShellModes()) << line.line;
         }
     }
+}
+
+namespace {
+
+// Whether a thread of this process sleeps in the kernel ('S'), as one
+// blocked in a write does; waits up to five seconds for it.
+bool sleepsSoon(pid_t thread) {
+    const std::string stat = "/proc/self/task/" + std::to_string(thread) + "/stat";
+    const timespec nap = {0, 1000L * 1000};
+    for (int i = 0; i < 5000; i++) {
+        FILE *file = fopen(stat.c_str(), "r");
+        char state = 0;
+        const bool read = file != nullptr && fscanf(file, "%*d (%*[^)]) %c", &state) == 1;
+        if (file != nullptr)
+            fclose(file);
+        if (read && state == 'S')
+            return true;
+        nanosleep(&nap, nullptr);
+    }
+    return false;
+}
+
+} // namespace
+
+// The shell prints a job's notice as the game, killed while stopped, leaves
+// from the background: while that write holds the terminal a write that
+// does not wait is refused. The leave string waits it out, and is not lost.
+TEST(SignalWatcher, LeaveFromTheBackgroundWaitsOutAnotherWriter) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int result = runInChild(
+        [&] {
+            terminal.holdRaw();
+            // The other writer is held on a stopped line until it is freed.
+            tcflow(terminal.slave, TCOOFF);
+            std::atomic<pid_t> writer{0};
+            std::thread shell([&] {
+                writer = gettid();
+                const char notice[] = "[1]+  Stopped";
+                if (write(terminal.slave, notice, sizeof notice - 1) != sizeof notice - 1)
+                    leaveChild(81);
+            });
+            while (writer == 0)
+                sched_yield();
+            if (!sleepsSoon(writer))
+                leaveChild(80);
+            std::thread freer([&] {
+                const timespec moment = {0, 50L * 1000 * 1000};
+                nanosleep(&moment, nullptr);
+                tcflow(terminal.slave, TCOON);
+            });
+            SignalWatcher::leaveFromBackground();
+            shell.join();
+            freer.join();
+            return 0;
+        },
+        10);
+    EXPECT_EQ(result, 0);
+    const std::string output = terminal.output();
+    EXPECT_NE(output.find("[1]+  Stopped"), std::string::npos) << output;
+    EXPECT_NE(output.find("\033[?1049l<left>"), std::string::npos) << output;
 }
 
 namespace {
