@@ -176,9 +176,11 @@ void GraphicsManager::takeFlowControl() {
 }
 
 // For a crash, or an end that cannot wait, to give the terminal back from
-// a signal handler, where ncurses may not be called.
+// a signal handler, where ncurses may not be called; and for a stop, to
+// blank the screen first.
 void GraphicsManager::holdTerminal(const termios &shellModes) {
-    SignalWatcher::holdTerminal(fileno(outputStream), shellModes, leaveSequence().c_str());
+    SignalWatcher::holdTerminal(fileno(outputStream), shellModes, leaveSequence().c_str(),
+                                [] { return GraphicsManager::getInstance().blankForLeaving(); });
 }
 
 void GraphicsManager::sayWhy(const char *why) {
