@@ -1,25 +1,56 @@
 // The ncurses screen, its colour pairs (none where the player asks for no
 // colour) and the one buffer window.
 #include "GraphicsManager.h"
+// Ahead of term.h, whose capability macros (columns, lines) would rewrite
+// their declarations.
+#include "FrontScreen.h"
+#include "TerminalWriter.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <new>
+#include <vector>
 
+#include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "SignalWatcher.h"
 #include "StatusQuery.h"
 
+struct GraphicsManager::Terminal {
+    SCREEN *screen = nullptr;
+    // A row of the blank that the last whole erase left in every cell.
+    std::vector<chtype> blankRow;
+    // The terminal's picture, and the writer of the cells that changed.
+    FrontScreen front;
+    TerminalWriter writer;
+    // What the buffer holds, cell for cell, while nothing but drawCh and the
+    // swap's own erase wrote to it since its last whole erase.
+    std::unique_ptr<chtype[]> bufferCopy;
+    size_t copyRoom = 0;
+    int copyHeight = 0;
+    int copyWidth = 0;
+    bool copyHolds = false;
+
+    void copyCell(int x, int y, chtype cell);
+};
+
+GraphicsManager::Terminal &GraphicsManager::theTerminal() {
+    static Terminal terminal;
+    return terminal;
+}
+
 GraphicsManager::GraphicsManager()
-    : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), screen(nullptr), outputStream(stdout),
-      inputStream(stdin), heldPicture(nullptr), unsentFrame(nullptr), unsentFrameNewer(false), cellChangesWanted(true), cellChanges(false), scanWhole(true),
-      writtenPastNcurses(false), copyRoom(0), copyHeight(0), copyWidth(0), copyHolds(false) {}
+    : buffer(nullptr), graphicsStarted(false), vertical(0), horizontal(0), terminal(theTerminal()),
+      outputStream(stdout), inputStream(stdin), heldPicture(nullptr), unsentFrame(nullptr), unsentFrameNewer(false),
+      cellChangesWanted(true), cellChanges(false), scanWhole(true), writtenPastNcurses(false) {}
 
 namespace {
 
@@ -76,6 +107,14 @@ bool sameCell(const cchar_t &a, const cchar_t &b) {
     return wcscmp(textA, textB) == 0 && attributesA == attributesB && pairA == pairB;
 }
 
+// For a crash, or an end that cannot wait, to give the terminal back from
+// a signal handler, where ncurses may not be called; and for a stop, to
+// blank the screen first.
+void holdTerminal(int fd, const termios &shellModes) {
+    SignalWatcher::holdTerminal(fd, shellModes, leaveSequence().c_str(),
+                                [] { return GraphicsManager::getInstance().blankForLeaving(); });
+}
+
 } // namespace
 
 GraphicsManager &GraphicsManager::getInstance() {
@@ -91,12 +130,12 @@ void GraphicsManager::setTerminal(FILE *output, FILE *input) {
 // A terminal such as "dumb" opens, but without cursor addressing every
 // frame would scroll past; it is given back and refused.
 bool GraphicsManager::canAddressCursor() {
-    set_term(screen);
+    set_term(terminal.screen);
     if (present(tigetstr("cup")))
         return true;
     endwin();
-    delscreen(screen);
-    screen = nullptr;
+    delscreen(terminal.screen);
+    terminal.screen = nullptr;
     return false;
 }
 
@@ -112,8 +151,8 @@ int GraphicsManager::openScreen() {
     else if (!isatty(fileno(outputStream)) || !isatty(fileno(inputStream)))
         why = "standard input and output must be a terminal";
     if (why == nullptr) {
-        screen = newterm(term, outputStream, inputStream);
-        if (screen == nullptr)
+        terminal.screen = newterm(term, outputStream, inputStream);
+        if (terminal.screen == nullptr)
             why = "cannot open the terminal";
         else if (!canAddressCursor())
             why = "the terminal cannot move the cursor";
@@ -122,7 +161,7 @@ int GraphicsManager::openScreen() {
         sayWhy(why);
         return -1;
     }
-    set_term(screen);
+    set_term(terminal.screen);
     // Until its screen has been suspended and resumed once, ncurses flushes
     // after every cursor move, so a frame went out in dozens of writes; one
     // round here makes each frame a single write. Nothing is drawn yet.
@@ -132,7 +171,7 @@ int GraphicsManager::openScreen() {
     // to typed keys; the game reads one key a frame and draws every frame whole.
     typeahead(-1);
     takeFlowControl();
-    holdTerminal(shellModes);
+    holdTerminal(fileno(outputStream), shellModes);
     watchResizes();
     return 0;
 }
@@ -175,12 +214,6 @@ void GraphicsManager::takeFlowControl() {
         def_prog_mode();
 }
 
-// For a crash, or an end that cannot wait, to give the terminal back from
-// a signal handler, where ncurses may not be called.
-void GraphicsManager::holdTerminal(const termios &shellModes) {
-    SignalWatcher::holdTerminal(fileno(outputStream), shellModes, leaveSequence().c_str());
-}
-
 void GraphicsManager::sayWhy(const char *why) {
     const char *term = getenv("TERM");
     if (term == nullptr || term[0] == '\0')
@@ -190,7 +223,7 @@ void GraphicsManager::sayWhy(const char *why) {
 }
 
 int GraphicsManager::abandonStart() {
-    if (screen != nullptr)
+    if (terminal.screen != nullptr)
         endwin();
     graphicsStarted = false;
     return -1;
@@ -199,7 +232,7 @@ int GraphicsManager::abandonStart() {
 int GraphicsManager::startUp() {
     if (graphicsStarted)
         return 0;
-    if (screen == nullptr && openScreen() < 0)
+    if (terminal.screen == nullptr && openScreen() < 0)
         return -1;
     curs_set(0);
     buffer = newwin(0, 0, 0, 0);
@@ -217,9 +250,9 @@ int GraphicsManager::startUp() {
     graphicsStarted = true;
     palette.definePairs();
     const int boldResult = wattr_on(buffer, A_BOLD, nullptr);
-    cellChanges = cellChangesWanted && writer.takeTerminal(palette.isColourOn() && has_colors(), vertical, horizontal,
-                                                                  fileno(outputStream));
-    front.invalidate();
+    cellChanges = cellChangesWanted && terminal.writer.takeTerminal(palette.isColourOn() && has_colors(), vertical,
+                                                                    horizontal, fileno(outputStream));
+    terminal.front.invalidate();
     scanWhole = true;
     writtenPastNcurses = false;
     if (clearResult < 0 || leaveResult < 0 || widthResult < 0 || boldResult < 0)
@@ -260,11 +293,11 @@ void GraphicsManager::freeScreen() {
     if (buffer != nullptr)
         delwin(buffer);
     buffer = nullptr;
-    if (screen != nullptr)
-        delscreen(screen);
-    screen = nullptr;
+    if (terminal.screen != nullptr)
+        delscreen(terminal.screen);
+    terminal.screen = nullptr;
     drawnCells.restart(0, 0);
-    front.invalidate();
+    terminal.front.invalidate();
     cellChanges = false;
 }
 
@@ -300,10 +333,10 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
     const chtype background = getbkgd(buffer);
     if (oneCell && (background == 0 || background == ' ')) {
         mvwaddchnstr(buffer, position.getY(), position.getX(), &cell, 1);
-        copyCell(position.getX(), position.getY(), cell);
+        terminal.copyCell(position.getX(), position.getY(), cell);
     } else {
         mvwaddch(buffer, position.getY(), position.getX(), cell);
-        copyHolds = false;
+        terminal.copyHolds = false;
     }
     return 0;
 }
@@ -311,7 +344,7 @@ int GraphicsManager::drawCh(Position position, char ch, int colour) {
 // The frame's diff reads the drawn cells from this copy, not back through
 // ncurses; a cell past it leaves the copy unusable until the next whole
 // erase.
-void GraphicsManager::copyCell(int x, int y, chtype cell) {
+void GraphicsManager::Terminal::copyCell(int x, int y, chtype cell) {
     if (!copyHolds)
         return;
     if (x >= copyWidth || y >= copyHeight) {
@@ -324,20 +357,20 @@ void GraphicsManager::copyCell(int x, int y, chtype cell) {
 // As blank as the window after a whole erase; without room, or without a
 // blank that reads back the same, the diff reads the window instead.
 void GraphicsManager::restartCopy(bool blankKnown) {
-    copyHolds = false;
-    copyHeight = getmaxy(buffer) > 0 ? getmaxy(buffer) : 0;
-    copyWidth = getmaxx(buffer) > 0 ? getmaxx(buffer) : 0;
-    const size_t cells = static_cast<size_t>(copyHeight) * copyWidth;
+    terminal.copyHolds = false;
+    terminal.copyHeight = getmaxy(buffer) > 0 ? getmaxy(buffer) : 0;
+    terminal.copyWidth = getmaxx(buffer) > 0 ? getmaxx(buffer) : 0;
+    const size_t cells = static_cast<size_t>(terminal.copyHeight) * terminal.copyWidth;
     if (!cellChanges || !blankKnown || cells == 0)
         return;
-    if (cells > copyRoom) {
-        bufferCopy.reset(new (std::nothrow) chtype[cells]);
-        copyRoom = bufferCopy != nullptr ? cells : 0;
-        if (bufferCopy == nullptr)
+    if (cells > terminal.copyRoom) {
+        terminal.bufferCopy.reset(new (std::nothrow) chtype[cells]);
+        terminal.copyRoom = terminal.bufferCopy != nullptr ? cells : 0;
+        if (terminal.bufferCopy == nullptr)
             return;
     }
-    std::fill(bufferCopy.get(), bufferCopy.get() + cells, blankRow[0]);
-    copyHolds = true;
+    std::fill(terminal.bufferCopy.get(), terminal.bufferCopy.get() + cells, terminal.blankRow[0]);
+    terminal.copyHolds = true;
 }
 
 // The window's own size, not the one read at start-up: exactly the cells
@@ -376,7 +409,7 @@ int GraphicsManager::swapBuffers() {
     if (cellChanges)
         takeResize();
     const bool changesOnly = cellChanges && !repaintPending() && findChanges();
-    const bool unchanged = changesOnly && front.getChangeCount() == 0;
+    const bool unchanged = changesOnly && terminal.front.getChangeCount() == 0;
     const bool send = !unchanged && SignalWatcher::endingSignal() == 0 && !lineBacklogged() &&
                       StatusQuery::getInstance().mayFrameGo(fileno(outputStream));
     int refreshResult = 0;
@@ -431,7 +464,7 @@ int GraphicsManager::refreshScreen(bool send) {
 // the terminal must first be taken back from the shell: ncurses paints it
 // whole, and the cell changes go on from there.
 bool GraphicsManager::repaintPending() const {
-    return !front.fits(getmaxy(buffer), getmaxx(buffer)) || getmaxy(curscr) != getmaxy(buffer) ||
+    return !terminal.front.fits(getmaxy(buffer), getmaxx(buffer)) || getmaxy(curscr) != getmaxy(buffer) ||
            getmaxx(curscr) != getmaxx(buffer) || is_cleared(curscr) || is_cleared(newscr) || is_cleared(buffer) ||
            isendwin();
 }
@@ -444,24 +477,24 @@ int GraphicsManager::repaintWhole(bool send) {
     if (!send)
         return 0;
     if (writtenPastNcurses && !isendwin()) {
-        writer.resetThroughNcurses();
-        writer.writeOut();
+        terminal.writer.resetThroughNcurses();
+        terminal.writer.writeOut();
     }
     clearok(curscr, TRUE);
     touchwin(buffer);
     const int result = refreshScreen(true);
     const int height = getmaxy(buffer);
     const int width = getmaxx(buffer);
-    writer.setSize(height, width);
+    terminal.writer.setSize(height, width);
     // Without room for the picture ncurses goes on refreshing, from the
     // picture it has just sent.
-    if (!front.takeFrom(buffer, writer.isColourOn()))
+    if (!terminal.front.takeFrom(buffer, terminal.writer.isColourOn()))
         cellChanges = false;
     writtenPastNcurses = false;
     unsentCells.restart(height, width);
     keepUnsent(true);
     if (result == ERR)
-        front.invalidate();
+        terminal.front.invalidate();
     return result;
 }
 
@@ -471,24 +504,25 @@ int GraphicsManager::repaintWhole(bool send) {
 bool GraphicsManager::findChanges() {
     const int height = getmaxy(buffer);
     const int width = getmaxx(buffer);
-    front.dropChanges();
+    terminal.front.dropChanges();
     bool sendable = true;
     if (scanWhole || !drawnCells.holdsFor(height, width) || !unsentCells.holdsFor(height, width)) {
         scanWhole = true;
         for (int y = 0; y < height && sendable; y++)
-            sendable = front.compareRun(buffer, y, 0, width);
+            sendable = terminal.front.compareRun(buffer, y, 0, width);
     } else {
         unsentCells.addMarks(drawnCells);
-        const bool fromCopy = copyHolds && copyHeight == height && copyWidth == width;
+        const bool fromCopy = terminal.copyHolds && terminal.copyHeight == height && terminal.copyWidth == width;
         sendable = unsentCells.visitMarked([this, fromCopy](int x, int y, int count) {
-            const bool same = fromCopy ? front.compareCells(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x,
-                                                            y, x, count)
-                                       : front.compareRun(buffer, y, x, count);
+            const bool same =
+                fromCopy ? terminal.front.compareCells(
+                               terminal.bufferCopy.get() + static_cast<size_t>(y) * terminal.copyWidth + x, y, x, count)
+                         : terminal.front.compareRun(buffer, y, x, count);
             return same ? 0 : -1;
         }) == 0;
     }
     if (!sendable) {
-        front.invalidate();
+        terminal.front.invalidate();
         return false;
     }
     // As after ncurses' own refresh: only the erase marks the lines again.
@@ -497,7 +531,7 @@ bool GraphicsManager::findChanges() {
 }
 
 int GraphicsManager::sendChanges(bool send) {
-    if (front.getChangeCount() == 0) {
+    if (terminal.front.getChangeCount() == 0) {
         keepUnsent(true);
         return 0;
     }
@@ -505,20 +539,20 @@ int GraphicsManager::sendChanges(bool send) {
         keepUnsent(false);
         return 0;
     }
-    front.sendChanges(writer, curscr);
+    terminal.front.sendChanges(terminal.writer, curscr);
     writtenPastNcurses = true;
     // The reader's pace is asked in the frame's own write, after its cells.
     StatusQuery &reader = StatusQuery::getInstance();
     const bool asking = reader.isQueryDue();
     if (asking)
-        writer.addQuiet(STATUS_QUERY);
-    const int result = writer.writeOut();
+        terminal.writer.addQuiet(STATUS_QUERY);
+    const int result = terminal.writer.writeOut();
     if (asking && result >= 0)
         reader.queryCarried();
     keepUnsent(true);
     if (result < 0) {
-        writer.forgetState();
-        front.invalidate();
+        terminal.writer.forgetState();
+        terminal.front.invalidate();
     }
     return result < 0 ? ERR : OK;
 }
@@ -592,23 +626,26 @@ bool GraphicsManager::takeBlank() {
     if ((blank & A_CHARTEXT) == 0 || waddchnstr(buffer, &blank, 1) == ERR || win_wch(buffer, &written) == ERR ||
         !sameCell(erased, written))
         return false;
-    blankRow.assign(getmaxx(buffer), blank);
+    terminal.blankRow.assign(getmaxx(buffer), blank);
     return true;
 }
 
 int GraphicsManager::eraseDrawn() {
     const int result = drawnCells.takeMarked([this](int x, int y, int count) {
-        if (copyHolds && x + count <= copyWidth && y < copyHeight)
-            std::fill_n(bufferCopy.get() + static_cast<size_t>(y) * copyWidth + x, count, blankRow[0]);
+        if (terminal.copyHolds && x + count <= terminal.copyWidth && y < terminal.copyHeight)
+            std::fill_n(terminal.bufferCopy.get() + static_cast<size_t>(y) * terminal.copyWidth + x, count,
+                        terminal.blankRow[0]);
         else
-            copyHolds = false;
-        return mvwaddchnstr(buffer, y, x, blankRow.data(), count) == ERR ? -1 : 0;
+            terminal.copyHolds = false;
+        return mvwaddchnstr(buffer, y, x, terminal.blankRow.data(), count) == ERR ? -1 : 0;
     });
     if (result < 0)
         return eraseAll();
     // As werase leaves it, should anything ever draw at the cursor.
     return wmove(buffer, 0, 0);
 }
+
+bool GraphicsManager::isScreenOpen() const { return terminal.screen != nullptr; }
 
 int GraphicsManager::getHorizontal() const { return horizontal; }
 
@@ -698,14 +735,14 @@ int GraphicsManager::blankForLeaving() {
 int GraphicsManager::blankOurselves(bool alternate) {
     const int height = getmaxy(curscr);
     if (alternate) {
-        writer.clearScreen();
+        terminal.writer.clearScreen();
     } else {
-        if (writer.isColourOn())
-            front.recolourPlain(writer, height - 1);
-        writer.moveTo(height - 1, 0);
-        writer.clearToEndOfRow();
+        if (terminal.writer.isColourOn())
+            terminal.front.recolourPlain(terminal.writer, height - 1);
+        terminal.writer.moveTo(height - 1, 0);
+        terminal.writer.clearToEndOfRow();
     }
-    const int result = writer.writeOut();
+    const int result = terminal.writer.writeOut();
     writtenPastNcurses = true;
     for (WINDOW *picture : {curscr, newscr}) {
         int cursorY = 0;
@@ -719,8 +756,8 @@ int GraphicsManager::blankOurselves(bool alternate) {
         }
         wmove(picture, cursorY, cursorX);
     }
-    front.invalidate();
-    writer.forgetState();
+    terminal.front.invalidate();
+    terminal.writer.forgetState();
     return result < 0 ? -1 : 0;
 }
 
@@ -729,5 +766,5 @@ void GraphicsManager::setCellChangesWanted(bool wanted) { cellChangesWanted = wa
 const char *GraphicsManager::whyNcursesRefresh() const {
     if (cellChanges)
         return nullptr;
-    return cellChangesWanted ? writer.getRefusal() : "asked for";
+    return cellChangesWanted ? terminal.writer.getRefusal() : "asked for";
 }

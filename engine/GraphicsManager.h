@@ -4,19 +4,17 @@
 #define QUILLMERE_GRAPHICSMANAGER_H
 
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
-
-#include <curses.h>
-#include <termios.h>
 
 #include "DrawnCells.h"
-#include "FrontScreen.h"
 #include "Manager.h"
 #include "Palette.h"
 #include "Position.h"
-#include "TerminalWriter.h"
+
+// The terminal library's window, declared as the library declares it: the
+// rest of that library stays in the engine's own sources.
+struct _win_st;
+typedef struct _win_st WINDOW;
 
 enum Justification {
     JUSTIFY_LEFT = 0,
@@ -42,7 +40,7 @@ public:
     WINDOW *getBuffer() const;
     // Whether a screen was opened on the terminal and not yet freed: after a
     // start-up that failed, whether it failed only once the screen was up.
-    bool isScreenOpen() const { return screen != nullptr; }
+    bool isScreenOpen() const;
 
     static int colorNumFromStr(std::string name);
     // Whether the screen draws in colour: read from the environment at
@@ -84,6 +82,11 @@ public:
     int abandonStart();
 
 private:
+    // What only ncurses and terminfo can describe: the screen, the cell
+    // changes' picture and writer, the blank and the copy of the buffer.
+    struct Terminal;
+    static Terminal &theTerminal();
+
     GraphicsManager();
     GraphicsManager(const GraphicsManager &) = delete;
     GraphicsManager &operator=(const GraphicsManager &) = delete;
@@ -92,12 +95,10 @@ private:
     void takeFlowControl();
     void watchResizes();
     void takeResize();
-    void holdTerminal(const termios &shellModes);
     int refreshScreen(bool send);
     int repaintWhole(bool send);
     bool repaintPending() const;
     bool findChanges();
-    void copyCell(int x, int y, chtype cell);
     void restartCopy(bool blankKnown);
     int sendChanges(bool send);
     void keepUnsent(bool sent);
@@ -119,7 +120,8 @@ private:
     bool graphicsStarted;
     int vertical;
     int horizontal;
-    SCREEN *screen;
+    // In static storage, as the one manager is: nothing to ask memory for.
+    Terminal &terminal;
     FILE *outputStream;
     FILE *inputStream;
     // A pad, which no resize clips.
@@ -129,31 +131,20 @@ private:
     WINDOW *unsentFrame;
     bool unsentFrameNewer;
 
-    // The cells drawn since the last whole erase, and a row of the blank
-    // that erase left in every cell.
+    // The cells drawn since the last whole erase.
     DrawnCells drawnCells;
-    std::vector<chtype> blankRow;
     Palette palette;
 
-    // The cell changes' path: the terminal's picture, the writer, and the
-    // cells that may differ from the picture beyond the frame's own (those
-    // drawn in the frames since the last one sent), or all of them.
+    // The cell changes' path: the cells that may differ from the terminal's
+    // picture beyond the frame's own (those drawn in the frames since the
+    // last one sent), or all of them.
     bool cellChangesWanted;
     bool cellChanges;
-    FrontScreen front;
-    TerminalWriter writer;
     DrawnCells unsentCells;
     bool scanWhole;
     // Bytes went out that ncurses did not send, so its idea of the
     // terminal's attributes may be wrong.
     bool writtenPastNcurses;
-    // What the buffer holds, cell for cell, while nothing but drawCh and the
-    // swap's own erase wrote to it since its last whole erase.
-    std::unique_ptr<chtype[]> bufferCopy;
-    size_t copyRoom;
-    int copyHeight;
-    int copyWidth;
-    bool copyHolds;
 };
 
 #endif

@@ -3,6 +3,10 @@
 // it a double one.
 #include "MouseClicks.h"
 
+#include <curses.h>
+
+static_assert(sizeof(unsigned long) >= sizeof(mmask_t), "a click's state holds every button state");
+
 namespace {
 
 bool isClickButton(int button) { return button == 0 || button == 2; }

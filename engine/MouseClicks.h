@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include <curses.h>
-
 // A press released within this long is a click, and a click followed by
 // another within this long a double click: the terminal library's default.
 const int MOUSE_CLICK_INTERVAL_MS = 166;
@@ -15,7 +13,8 @@ const int MOUSE_CLICK_INTERVAL_MS = 166;
 class MouseClicks {
 public:
     struct Click {
-        mmask_t state;
+        // The terminal library's button state: an mmask_t, which fits.
+        unsigned long state;
         int x;
         int y;
     };

@@ -12,9 +12,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
-
-#include "GraphicsManager.h"
 
 namespace {
 
@@ -40,6 +39,8 @@ volatile sig_atomic_t screenFd = -1;
 termios heldModes;
 char heldLeave[512];
 size_t heldLeaveLength = 0;
+// Read only between frames, never by a handler.
+int (*heldBlank)() = nullptr;
 
 // The refresh under way, if any, and the one an ending signal found blocked.
 volatile sig_atomic_t refreshing = 0;
@@ -452,7 +453,8 @@ void SignalWatcher::suspend() {
         def_prog_mode();
         beginRefresh();
         // The shell's screen is shown while stopped: nothing may spill into it.
-        GraphicsManager::getInstance().blankForLeaving();
+        if (heldBlank != nullptr)
+            heldBlank();
         endwin();
         endRefresh();
         heldFd = -1;
@@ -525,11 +527,12 @@ void SignalWatcher::endBySignal() {
         raiseDefault(number);
 }
 
-void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave) {
+void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave, int (*blank)()) {
     heldFd = -1;
     heldModes = modes;
     heldLeaveLength = strnlen(leave, sizeof heldLeave);
     memcpy(heldLeave, leave, heldLeaveLength);
+    heldBlank = blank;
     heldFd = fd;
     screenFd = fd;
 }
@@ -537,6 +540,7 @@ void SignalWatcher::holdTerminal(int fd, const termios &modes, const char *leave
 void SignalWatcher::releaseTerminal() {
     heldFd = -1;
     screenFd = -1;
+    heldBlank = nullptr;
 }
 
 void SignalWatcher::beginRefresh() {

@@ -5,7 +5,7 @@
 #ifndef QUILLMERE_SIGNALWATCHER_H
 #define QUILLMERE_SIGNALWATCHER_H
 
-#include <termios.h>
+struct termios;
 
 class SignalWatcher {
 public:
@@ -52,8 +52,10 @@ public:
     // The terminal the screen holds, for a handler to give back: its output
     // descriptor, its modes from before the screen opened, and the bytes
     // that leave the screen (attributes, cursor, keypad, mouse, alternate
-    // screen). Copied; a leave string too long to keep is cut.
-    static void holdTerminal(int fd, const termios &modes, const char *leave);
+    // screen). Copied; a leave string too long to keep is cut. blank, if
+    // any, readies the screen to be left for a stop; never called from a
+    // handler.
+    static void holdTerminal(int fd, const termios &modes, const char *leave, int (*blank)());
     static void releaseTerminal();
 
     // Around each refresh, and each leaving of the screen. An ending signal

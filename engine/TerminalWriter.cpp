@@ -107,7 +107,7 @@ void TerminalWriter::Cached::forget() {
 TerminalWriter::TerminalWriter()
     : refusal("no terminal taken"), colourOn(false), height(0), width(0), fd(-1), used(0), failed(false),
       cursorKnown(false), cursorRow(0), cursorColumn(0), lookKnown(false), currentLook(0), planned(),
-      cupCapability(nullptr),
+      cupCapability(nullptr), alongRow{hpa, cuf, cub, right1, left1}, alongColumn{vpa, cud, cuu, down1, up1},
       resetTakesColours(false), pairColours() {}
 
 // Past the room, what is built so far goes out first.
@@ -300,89 +300,74 @@ void TerminalWriter::addCup(int row, int column) {
     add(expand(tiparm(cupCapability, row, column)));
 }
 
-// Along the row the cursor is on: the cost of the cheapest way, and which.
-int TerminalWriter::planHorizontal(int from, int to, Way &way) {
-    way = {kStay, kStay};
+// The cost of the cheapest way along one axis, and which.
+int TerminalWriter::planAlong(const Axis &axis, int from, int to, int &way) {
+    way = kStay;
     if (from == to)
         return 0;
     const int forward = to - from;
     Choice choice;
-    if (hpa.present())
-        choice.offer(static_cast<int>(hpa(to).size()), kAbsolute);
-    if (forward > 0 && cuf.present())
-        choice.offer(static_cast<int>(cuf(forward).size()), kForward);
-    if (forward < 0 && cub.present())
-        choice.offer(static_cast<int>(cub(-forward).size()), kBack);
-    choice.offer(repeated(forward > 0 ? right1 : left1, forward > 0 ? forward : -forward), kSteps);
-    Way rest;
-    if (!carriageReturn.empty() && forward < 0)
-        choice.offer(static_cast<int>(carriageReturn.size()) + planHorizontal(0, to, rest), kReturn);
-    way = {choice.way, choice.way == kReturn ? rest.first : kStay};
+    if (axis.absolute.present())
+        choice.offer(static_cast<int>(axis.absolute(to).size()), kAbsolute);
+    if (forward > 0 && axis.forward.present())
+        choice.offer(static_cast<int>(axis.forward(forward).size()), kForward);
+    if (forward < 0 && axis.back.present())
+        choice.offer(static_cast<int>(axis.back(-forward).size()), kBack);
+    choice.offer(repeated(forward > 0 ? axis.stepForward : axis.stepBack, forward > 0 ? forward : -forward), kSteps);
+    way = choice.way;
     return choice.cost;
 }
 
-void TerminalWriter::emitHorizontal(int from, int to, Way way) {
+void TerminalWriter::emitAlong(const Axis &axis, int from, int to, int way) {
     const int forward = to - from;
-    switch (way.first) {
+    switch (way) {
     case kAbsolute:
-        add(hpa(to));
+        add(axis.absolute(to));
         break;
     case kForward:
-        add(cuf(forward));
+        add(axis.forward(forward));
         break;
     case kBack:
-        add(cub(-forward));
+        add(axis.back(-forward));
         break;
     case kSteps:
         for (int i = 0; i < (forward > 0 ? forward : -forward); i++)
-            add(forward > 0 ? right1 : left1);
-        break;
-    case kReturn:
-        add(carriageReturn);
-        emitHorizontal(0, to, {way.rest, kStay});
+            add(forward > 0 ? axis.stepForward : axis.stepBack);
         break;
     default:
         break;
     }
+}
+
+// Along the row the cursor is on; back to the first column and on from
+// there is a way of its own.
+int TerminalWriter::planHorizontal(int from, int to, Way &way) {
+    way.rest = kStay;
+    int cost = planAlong(alongRow, from, to, way.first);
+    Way rest;
+    if (!carriageReturn.empty() && to < from) {
+        const int returning = static_cast<int>(carriageReturn.size()) + planHorizontal(0, to, rest);
+        if (returning < cost) {
+            cost = returning;
+            way = {kReturn, rest.first};
+        }
+    }
+    return cost;
+}
+
+void TerminalWriter::emitHorizontal(int from, int to, Way way) {
+    if (way.first != kReturn) {
+        emitAlong(alongRow, from, to, way.first);
+        return;
+    }
+    add(carriageReturn);
+    emitAlong(alongRow, 0, to, way.rest);
 }
 
 // Up or down, the column kept.
 int TerminalWriter::planVertical(int from, int to, Way &way) {
-    way = {kStay, kStay};
-    if (from == to)
-        return 0;
-    const int down = to - from;
-    Choice choice;
-    if (vpa.present())
-        choice.offer(static_cast<int>(vpa(to).size()), kAbsolute);
-    if (down > 0 && cud.present())
-        choice.offer(static_cast<int>(cud(down).size()), kForward);
-    if (down < 0 && cuu.present())
-        choice.offer(static_cast<int>(cuu(-down).size()), kBack);
-    choice.offer(repeated(down > 0 ? down1 : up1, down > 0 ? down : -down), kSteps);
-    way.first = choice.way;
-    return choice.cost;
-}
-
-void TerminalWriter::emitVertical(int from, int to, Way way) {
-    const int down = to - from;
-    switch (way.first) {
-    case kAbsolute:
-        add(vpa(to));
-        break;
-    case kForward:
-        add(cud(down));
-        break;
-    case kBack:
-        add(cuu(-down));
-        break;
-    case kSteps:
-        for (int i = 0; i < (down > 0 ? down : -down); i++)
-            add(down > 0 ? down1 : up1);
-        break;
-    default:
-        break;
-    }
+    way.rest = kStay;
+    return planAlong(alongColumn, from, to, way.first);
 }
 
 // The move planned last is kept: a cost asked for is usually the move made next.
@@ -415,7 +400,7 @@ void TerminalWriter::moveTo(int row, int column) {
     if (move.absolute) {
         addCup(row, column);
     } else {
-        emitVertical(cursorRow, row, move.vertical);
+        emitAlong(alongColumn, cursorRow, row, move.vertical.first);
         emitHorizontal(cursorColumn, column, move.horizontal);
     }
     cursorKnown = true;

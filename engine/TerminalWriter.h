@@ -18,6 +18,9 @@ public:
     static bool isBold(int look);
 
     TerminalWriter();
+    // Its axes refer to its own strings.
+    TerminalWriter(const TerminalWriter &) = delete;
+    TerminalWriter &operator=(const TerminalWriter &) = delete;
 
     // Reads the current screen's terminal description; with colour, the
     // colour pairs must be defined by now. False where the terminal needs
@@ -108,10 +111,20 @@ private:
         Way vertical;
         Way horizontal;
     };
+    // The strings that move the cursor along one axis: to a place, some
+    // cells on or back, one cell on or back.
+    struct Axis {
+        Cached &absolute;
+        Cached &forward;
+        Cached &back;
+        const std::string &stepForward;
+        const std::string &stepBack;
+    };
+    int planAlong(const Axis &axis, int from, int to, int &way);
+    void emitAlong(const Axis &axis, int from, int to, int way);
     int planHorizontal(int fromColumn, int toColumn, Way &way);
     int planVertical(int fromRow, int toRow, Way &way);
     void emitHorizontal(int fromColumn, int toColumn, Way way);
-    void emitVertical(int fromRow, int toRow, Way way);
     const Move &plan(int row, int column);
     void addCup(int row, int column);
     int cupLength(int row, int column);
@@ -147,6 +160,9 @@ private:
     const char *cupCapability;
     Cached hpa, vpa, cuf, cub, cud, cuu, setaf, setab;
     std::string carriageReturn, right1, left1, up1, down1;
+    // Bound once rather than for every move.
+    const Axis alongRow;
+    const Axis alongColumn;
     std::string resetAll, boldOn, boldOff, originalPair, clear, clearEol;
     // After resetAll the terminal's own colours, not unknown ones.
     bool resetTakesColours;

@@ -6,8 +6,6 @@
 #include <new>
 #include <string>
 
-#include <curses.h>
-
 #include "CharacterLook.h"
 #include "ContactRules.h"
 #include "Corridor.h"
@@ -34,10 +32,10 @@ const KeyRule kKeyRules[] = {
     {'x', SET_POWER, POWER_SHIELD, 0},
     {'c', SET_POWER, POWER_SUPER, 0},
     {'v', SET_POWER, POWER_NONE, 0},
-    {KEY_UP, SET_COMBO, 1, 0},
-    {KEY_DOWN, SET_COMBO, 2, 0},
-    {KEY_LEFT, ADD_COMBO_AND_JUMP, 10, -1},
-    {KEY_RIGHT, ADD_COMBO_AND_JUMP, 20, 1},
+    {ARROW_UP, SET_COMBO, 1, 0},
+    {ARROW_DOWN, SET_COMBO, 2, 0},
+    {ARROW_LEFT, ADD_COMBO_AND_JUMP, 10, -1},
+    {ARROW_RIGHT, ADD_COMBO_AND_JUMP, 20, 1},
 };
 
 struct ComboRule {

@@ -49,7 +49,7 @@ public:
 
 class StandInBox : public Object, public Box {
 public:
-    StandInBox(Position p, int width, int height) : width(width), height(height) {
+    StandInBox(Position p, int initWidth, int initHeight) : width(initWidth), height(initHeight) {
         setType("WallBox");
         setPosition(p);
     }

@@ -33,7 +33,7 @@ using Records = std::vector<std::string>;
 // the world update of frame `endAt`.
 class FrameProbe : public Object {
 public:
-    explicit FrameProbe(int endAt) : endAt(endAt) {
+    explicit FrameProbe(int initEndAt) : endAt(initEndAt) {
         registerInterest(OUT_EVENT);
         registerInterest(STEP_EVENT);
     }
@@ -146,7 +146,7 @@ void noteSleep(int64_t usec) { sleepsAskedFor.push_back(usec); }
 // Raises an ending signal from its step handler in frame `raiseAt`.
 class SignalInStep : public Object {
 public:
-    explicit SignalInStep(int raiseAt) : raiseAt(raiseAt) { registerInterest(STEP_EVENT); }
+    explicit SignalInStep(int initRaiseAt) : raiseAt(initRaiseAt) { registerInterest(STEP_EVENT); }
     int eventHandler(Event *event) override {
         if (event->getType() == STEP_EVENT && ++steps == raiseAt)
             raise(SIGTERM);
@@ -227,7 +227,7 @@ namespace {
 // player leaves its game-over screen.
 class Heir : public Object {
 public:
-    explicit Heir(int left) : left(left) {
+    explicit Heir(int initLeft) : left(initLeft) {
         registerInterest(STEP_EVENT);
         registerInterest(KEYBOARD_EVENT);
         registerInterest(OUT_EVENT);

@@ -17,7 +17,7 @@ namespace {
 // on top of it.
 class Painter : public Object {
 public:
-    Painter(char glyph, int colour, bool onTop) : glyph(glyph), colour(colour), onTop(onTop) {
+    Painter(char initGlyph, int initColour, bool initOnTop) : glyph(initGlyph), colour(initColour), onTop(initOnTop) {
         setSolidness(NOT_SOLID);
         setPosition(Position(3, 0));
         if (onTop)

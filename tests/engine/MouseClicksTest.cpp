@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <curses.h>
 #include <gtest/gtest.h>
 
 #include "MouseClicks.h"

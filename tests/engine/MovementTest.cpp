@@ -39,10 +39,10 @@ std::ostream &operator<<(std::ostream &out, const Delivery &d) {
 // Journals every collision it receives; may change its own solidness when hit.
 class Collider : public Object {
 public:
-    Collider(std::vector<Delivery> &journal, Solidness solidness, Position at) : journal(journal) {
-        setSolidness(solidness);
+    Collider(std::vector<Delivery> &initJournal, Solidness initSolidness, Position at) : journal(initJournal) {
+        setSolidness(initSolidness);
         setPosition(at);
-        becomes = solidness;
+        becomes = initSolidness;
     }
     int eventHandler(Event *event) override {
         const EventCollision *c = static_cast<EventCollision *>(event);
@@ -168,9 +168,9 @@ namespace {
 // must know its cell from the moment it joins.
 class StillObject : public Object {
 public:
-    explicit StillObject(const char *type) {
-        if (type != nullptr)
-            setType(type);
+    explicit StillObject(const char *initType) {
+        if (initType != nullptr)
+            setType(initType);
     }
     int eventHandler(Event *event) override {
         events.push_back(event->getType());

@@ -251,7 +251,7 @@ struct HeldTerminal {
 
     // In the child.
     void holdRaw() const {
-        SignalWatcher::holdTerminal(slave, shell, "\033[?1049l<left>");
+        SignalWatcher::holdTerminal(slave, shell, "\033[?1049l<left>", nullptr);
         termios raw = shell;
         cfmakeraw(&raw);
         tcsetattr(slave, TCSANOW, &raw);

@@ -25,7 +25,7 @@ using Records = std::vector<std::string>;
 // Counts its own destruction and may act from its destructor.
 class Doomed : public Object {
 public:
-    explicit Doomed(int &deaths) : deaths(deaths) {}
+    explicit Doomed(int &initDeaths) : deaths(initDeaths) {}
     ~Doomed() override {
         deaths++;
         if (victim != nullptr)
@@ -47,8 +47,8 @@ Object *Doomed::spawned = nullptr;
 // below its own bottom row.
 class Probe : public Object {
 public:
-    explicit Probe(std::vector<const Probe *> *drawLog = nullptr, int bottomRow = 1000)
-        : drawLog(drawLog), bottomRow(bottomRow) {}
+    explicit Probe(std::vector<const Probe *> *initDrawLog = nullptr, int initBottomRow = 1000)
+        : drawLog(initDrawLog), bottomRow(initBottomRow) {}
     int eventHandler(Event *event) override {
         received.push_back(event->getType());
         if (event->getType() == OUT_EVENT && getPosition().getY() > bottomRow)

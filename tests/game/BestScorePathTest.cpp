@@ -12,7 +12,7 @@ namespace {
 // Sets or clears an environment variable for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : name(name) {
+    ScopedEnv(const char *initName, const char *value) : name(initName) {
         const char *old = getenv(name);
         hadValue = old != nullptr;
         if (hadValue)
