@@ -465,6 +465,10 @@ void SignalWatcher::suspend() {
     continueCaught = 0;
     if (wasLive && awaitForeground()) {
         heldFd = fd;
+        // The game's modes before anything is sent: the terminal answers the
+        // status query at once, and the shell's echo would show the answer
+        // on the shell's own screen.
+        reset_prog_mode();
         repaintAll();
     }
 }

@@ -574,6 +574,50 @@ TEST(SignalWatcherDeathTest, CrashAfterTheShutDownLeavesTheTerminalAlone) {
     EXPECT_EQ(now.c_lflag & ECHO, 0u) << "the shell's modes were overwritten";
 }
 
+// Ctrl-Z and fg: the first thing the resumed game sends is the status
+// query, and the terminal answers at once. In the shell's modes still, the
+// line would echo the answer onto the shell's screen; the game's modes are
+// back before anything is sent.
+TEST(SignalWatcherDeathTest, ResumedAfterAStopTheGameModesAreBackBeforeAnythingIsSent) {
+    HeldTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A group of its own under a parent in the same session is not
+        // orphaned, so the stop stops, and the parent continues it.
+        setpgid(0, 0);
+        catchableFromStart({SIGTSTP});
+        SignalWatcher::install();
+        if (!openScreenOn(terminal))
+            leaveChild(90);
+        raise(SIGTSTP);
+        SignalWatcher::serviceStop();
+        termios now = {};
+        if (tcgetattr(terminal.slave, &now) != 0)
+            leaveChild(91);
+        leaveChild((now.c_lflag & (ECHO | ICANON)) == 0 ? 0 : 92);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 1000; waited++) {
+        const pid_t seen = waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (seen == child && WIFSTOPPED(status))
+            kill(child, SIGCONT);
+        else if (seen == child)
+            break;
+        const timespec nap = {0, 10L * 1000 * 1000};
+        nanosleep(&nap, nullptr);
+        terminal.output();
+    }
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child neither stopped nor ended within ten seconds";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << " (92: the shell's echo or line mode still on after the resume)";
+}
+
 // A reset forgets a stop and a continue not yet carried out, and puts back
 // what an ending signal changed: the stops for terminal access from the
 // background, as they were at start (ignored stays ignored).
