@@ -84,21 +84,17 @@ void StatusQuery::answered() {
 // The answer may already be on its way; read now, in the game's own input
 // modes, it is neither echoed nor left for the shell to read as typed. A
 // terminal yet to answer its first query likely never will: not waited for,
-// unless it answered before a stop, after which it is asked afresh. On a
-// busy machine a terminal may take far longer than usual to answer: the wait
-// ends only where a frame would stop being held for it.
-void StatusQuery::settle(int inputFd) { settle(inputFd, nowMs()); }
-
-void StatusQuery::settle(int inputFd, int64_t now) {
+// unless it answered before a stop, after which it is asked afresh.
+void StatusQuery::settle(int inputFd) {
     const bool awaited = state == AWAITED || (state == PROBING && answeredBefore);
     state = UNASKED;
     if (!awaited)
         return;
-    const int64_t until = nowMs() + (askedMs + STATUS_ANSWER_LIMIT_MS - now);
+    const int64_t until = nowMs() + STATUS_LEAVE_WAIT_MS;
     char seen[2] = {0, 0};
-    for (int64_t clock = nowMs(); clock < until; clock = nowMs()) {
+    for (int64_t now = nowMs(); now < until; now = nowMs()) {
         pollfd input = {inputFd, POLLIN, 0};
-        if (poll(&input, 1, static_cast<int>(until - clock)) != 1 || (input.revents & POLLIN) == 0)
+        if (poll(&input, 1, static_cast<int>(until - now)) != 1 || (input.revents & POLLIN) == 0)
             return;
         char byte;
         if (read(inputFd, &byte, 1) != 1)

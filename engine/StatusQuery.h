@@ -11,6 +11,9 @@
 const int STATUS_ANSWER_LIMIT_MS = 2000;
 // Its bytes; they neither move the cursor nor change what is shown.
 const char STATUS_QUERY[] = "\033[5n";
+// How long the leaving game waits for an answer still on its way, so that
+// it does not land in the shell.
+const int STATUS_LEAVE_WAIT_MS = 500;
 
 class StatusQuery {
 public:
@@ -38,10 +41,9 @@ public:
     // The terminal's answer, whenever it comes.
     void answered();
     // For leaving: an answer still awaited from a terminal that answers is
-    // read from the input and dropped, waited for as long as a frame would
-    // be held for it; a screen opened later asks afresh.
+    // read from the input and dropped, for a short while at most; a screen
+    // opened later asks afresh.
     void settle(int inputFd);
-    void settle(int inputFd, int64_t nowMs);
 
     State getState() const;
     void reset();

@@ -1,8 +1,6 @@
 // The slow reader's gate on pipes, on times given by the test: when the
 // terminal is asked, when a frame is held, and when asking stops.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -102,7 +100,7 @@ TEST_F(Gate, LeavingReadsAnAwaitedAnswerAndNothingAfterIt) {
     answeringAndAsked(0);
     const std::string typed = "x\033[0nZ";
     ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    gate.settle(input[0], 1);
+    gate.settle(input[0]);
     char left[8];
     EXPECT_EQ(read(input[0], left, sizeof left), 1) << "more than the answer was read";
     EXPECT_EQ(left[0], 'Z');
@@ -113,50 +111,22 @@ TEST_F(Gate, LeavingReadsAnAwaitedAnswerAndNothingAfterIt) {
 // answer comes must not leave it to the shell.
 TEST_F(Gate, LeavingSoonAfterAStopWaitsForTheFreshAnswer) {
     answeringAndAsked(0);
-    gate.settle(input[0], STATUS_ANSWER_LIMIT_MS - 1);
+    gate.settle(input[0]);
     ASSERT_TRUE(gate.mayFrameGo(output[1], 10));
     ASSERT_EQ(gate.getState(), StatusQuery::PROBING);
     const std::string typed = "\033[0nZ";
     ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    gate.settle(input[0], 11);
+    gate.settle(input[0]);
     char left[8];
     EXPECT_EQ(read(input[0], left, sizeof left), 1) << "the answer was left unread";
     EXPECT_EQ(left[0], 'Z');
-}
-
-// tmux on a busy machine can take over half a second to answer: the leaving
-// game waits for as long as a frame would, and no longer.
-TEST_F(Gate, LeavingWaitsForALateAnswerUntilTheLimit) {
-    const struct {
-        const char *name;
-        int64_t leftAtMs;
-        bool read;
-    } cases[] = {
-        {"asked half a second before leaving", 500, true},
-        {"asked past the limit", STATUS_ANSWER_LIMIT_MS + 1, false},
-    };
-    for (const auto &c : cases) {
-        gate.reset();
-        answeringAndAsked(0);
-        std::thread terminal([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            const std::string answer = "\033[0nZ";
-            if (write(input[1], answer.data(), answer.size()) != static_cast<ssize_t>(answer.size()))
-                ADD_FAILURE() << "the answer could not be written";
-        });
-        gate.settle(input[0], c.leftAtMs);
-        terminal.join();
-        char left[8];
-        const ssize_t got = read(input[0], left, sizeof left);
-        EXPECT_EQ(got, c.read ? 1 : 5) << c.name;
-    }
 }
 
 TEST_F(Gate, LeavingWaitsForNoTerminalThatNeverAnswered) {
     gate.mayFrameGo(output[1], 0);
     const std::string typed = "\033[0n";
     ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    gate.settle(input[0], 1);
+    gate.settle(input[0]);
     char left[8];
     EXPECT_EQ(read(input[0], left, sizeof left), 4) << "the input of a terminal yet to answer was read";
 }
