@@ -44,11 +44,16 @@ int KeypadReader::readInto(int fd) {
 }
 
 // ncurses waits on the line, for what is left of the delay, only when the
-// bytes it holds run out in the middle of a sequence.
+// bytes it holds run out in the middle of a sequence. A signal (a resize)
+// does not cut the wait short.
 bool KeypadReader::waitForMore(int fd, int64_t deadlineMs) {
-    const int64_t left = deadlineMs - StatusQuery::nowMs();
     pollfd line = {fd, POLLIN, 0};
-    if (poll(&line, 1, left > 0 ? static_cast<int>(left) : 0) <= 0 || (line.revents & POLLIN) == 0)
+    int ready;
+    do {
+        const int64_t left = deadlineMs - StatusQuery::nowMs();
+        ready = poll(&line, 1, left > 0 ? static_cast<int>(left) : 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0 || (line.revents & POLLIN) == 0)
         return false;
     return readInto(fd) > 0;
 }
