@@ -579,13 +579,20 @@ void GraphicsManager::keepUnsent(bool sent) {
 // A real line counts what it still holds; a pseudo-terminal says nothing
 // of that, only whether it takes more at all (flow control, or a reader
 // far behind). A descriptor that is no terminal is never backlogged.
+// Linux calls a terminal writable only while it holds fewer than 256 bytes,
+// so there the count could only agree.
 bool GraphicsManager::lineBacklogged() const {
     const int fd = fileno(outputStream);
-    int queued = 0;
-    if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > kFrameBytes)
-        return true;
     pollfd line = {fd, POLLOUT, 0};
-    return poll(&line, 1, 0) == 0;
+    if (poll(&line, 1, 0) == 0)
+        return true;
+#ifdef __linux__
+    static_assert(kFrameBytes >= 255, "a writable terminal holds at most 255 bytes");
+    return false;
+#else
+    int queued = 0;
+    return ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > kFrameBytes;
+#endif
 }
 
 // Leaves the buffer exactly as werase would. Writing the background back into

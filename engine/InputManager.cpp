@@ -3,7 +3,6 @@
 #include "InputManager.h"
 
 #include <curses.h>
-#include <poll.h>
 
 #include "Event.h"
 #include "EventKeyboard.h"
@@ -14,8 +13,8 @@
 #include "StatusQuery.h"
 
 InputManager::InputManager()
-    : inputStarted(false), terminalGone(false), backlog(), backlogCount(0), keptKeys(), keptCount(0),
-      reports(INPUT_ESCAPE_DELAY_MS), clicks() {}
+    : inputStarted(false), terminalGone(false), lineGone(false), backlog(), backlogCount(0), keptKeys(),
+      keptCount(0), lineReader(), reports(INPUT_ESCAPE_DELAY_MS), clicks() {}
 
 InputManager &InputManager::getInstance() {
     static InputManager instance;
@@ -66,6 +65,7 @@ void InputManager::shutDown() {
     StatusQuery::getInstance().setAnswerReader(nullptr);
     inputStarted = false;
     backlogCount = 0;
+    lineReader.reset();
     reports.reset();
     clicks.reset();
 }
@@ -105,12 +105,16 @@ static const ClickClass kClicks[] = {
 // that frame's swap: without a look first, every other frame would be held.
 void InputManager::takePending() {
     if (inputStarted)
-        readPending();
+        readPending(true);
 }
 
+// Right after a frame has asked for the terminal's status, its answer may
+// come in while ncurses looks at the line, and ncurses would read it a byte
+// a call: its own queue waits for the look before the next frame's swap.
 void InputManager::getInput() {
-    if (readPending() == 0)
-        watchTerminal();
+    const bool asked = StatusQuery::getInstance().getState() == StatusQuery::AWAITED;
+    if (readPending(!asked) == 0 && lineGone)
+        noteTerminalGone();
     if (backlogCount == 0)
         return;
     const PendingInput next = backlog[0];
@@ -122,20 +126,15 @@ void InputManager::getInput() {
 
 // Everything pending, so that none of it waits in the terminal behind
 // inputs that will be dropped. The count includes resizes and reports
-// that are no click.
-int InputManager::readPending() {
+// that are no click. The line is read in as few reads as it takes, where
+// ncurses would poll and read for every byte; then ncurses' own queue (a
+// key pushed back into it), which then finds the line empty.
+int InputManager::readPending(bool queueToo) {
     const int64_t start = StatusQuery::nowMs();
     int reads = 0;
-    while (reads < INPUT_LINE_HOLDS || StatusQuery::nowMs() - start < INPUT_READ_BUDGET_MS) {
-        // Nothing draws on stdscr, but a resize marks it changed, and wgetch
-        // would then refresh its blank over the picture on the screen.
-        untouchwin(stdscr);
-        const int c = wgetch(stdscr);
-        if (c == ERR)
-            break;
-        reads++;
-        takeKey(c, start);
-    }
+    readLine(start, reads);
+    if (queueToo && lineReader.isEmpty())
+        readQueue(start, reads);
     reports.expire(start);
     takeReports(start);
     MouseClicks::Click click;
@@ -146,6 +145,49 @@ int InputManager::readPending() {
                 break;
             }
     return reads;
+}
+
+bool InputManager::mayReadMore(int reads, int64_t start) {
+    return reads < INPUT_LINE_HOLDS || StatusQuery::nowMs() - start < INPUT_READ_BUDGET_MS;
+}
+
+void InputManager::readLine(int64_t start, int &reads) {
+    lineGone = false;
+    FILE *terminal = GraphicsManager::getInstance().getInputStream();
+    if (terminal == nullptr)
+        return;
+    const int fd = fileno(terminal);
+    const bool translate = is_keypad(stdscr);
+    bool readNow = false;
+    while (mayReadMore(reads, start)) {
+        int c;
+        if (lineReader.next(fd, translate, c)) {
+            reads++;
+            takeKey(c, start);
+            continue;
+        }
+        // A read of the terminal answers all it holds, up to the room given.
+        if (readNow && lineReader.wasShort())
+            break;
+        const KeypadReader::Fill filled = lineReader.fill(fd);
+        readNow = true;
+        lineGone = filled == KeypadReader::GONE;
+        if (filled != KeypadReader::READ)
+            break;
+    }
+}
+
+void InputManager::readQueue(int64_t start, int &reads) {
+    while (mayReadMore(reads, start)) {
+        // Nothing draws on stdscr, but a resize marks it changed, and wgetch
+        // would then refresh its blank over the picture on the screen.
+        untouchwin(stdscr);
+        const int c = wgetch(stdscr);
+        if (c == ERR)
+            break;
+        reads++;
+        takeKey(c, start);
+    }
 }
 
 void InputManager::takeKey(int c, int64_t nowMs) {
@@ -231,12 +273,8 @@ void InputManager::deliver(const PendingInput &input) {
 // (closed, hung up while hang-ups are ignored); only the descriptor tells
 // them apart. A game without its terminal would run on unseen for ever, so
 // it ends as a hang-up ends it.
-void InputManager::watchTerminal() {
-    FILE *terminal = GraphicsManager::getInstance().getInputStream();
-    if (terminalGone || terminal == nullptr)
-        return;
-    pollfd watch = {fileno(terminal), POLLIN, 0};
-    if (poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+void InputManager::noteTerminalGone() {
+    if (terminalGone)
         return;
     terminalGone = true;
     LogManager::getInstance().writeLog("The terminal has gone");

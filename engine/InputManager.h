@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "KeypadReader.h"
 #include "Manager.h"
 #include "MouseClicks.h"
 #include "TerminalReports.h"
@@ -60,21 +61,27 @@ private:
         int y;
     };
 
-    int readPending();
+    int readPending(bool queueToo);
+    static bool mayReadMore(int reads, int64_t start);
+    void readLine(int64_t start, int &reads);
+    void readQueue(int64_t start, int &reads);
     void takeKey(int key, int64_t nowMs);
     void takeReports(int64_t nowMs);
     void queueInput(const PendingInput &input);
     bool isKept(const PendingInput &input) const;
     void deliver(const PendingInput &input);
     void deliverKey(int key);
-    void watchTerminal();
+    void noteTerminalGone();
 
     bool inputStarted;
     bool terminalGone;
+    // The last read of the line found it hung up or closed.
+    bool lineGone;
     PendingInput backlog[INPUT_BACKLOG];
     int backlogCount;
     int keptKeys[KEPT_KEY_CAPACITY];
     int keptCount;
+    KeypadReader lineReader;
     TerminalReports reports;
     MouseClicks clicks;
 };
