@@ -39,15 +39,11 @@ e2e_session_pids() {
 
 # e2e_kill_session SID: KILL, repeated for anything started meanwhile; the
 # pane's shell outlives a TERM on purpose, and the test is done with the game.
-e2e_kill_session() {
-    local pids i
-    for ((i = 0; i < 20; i++)); do
-        pids=$(e2e_session_pids "$1")
-        [ -z "$pids" ] && return 0
-        kill -KILL $pids 2>/dev/null
-        sleep 0.05
-    done
-}
+# Each process is killed through a descriptor of its own (see kill-session):
+# by number, a process that ends between the look and the kill could leave
+# its pid to another test's game. Written out with the helper's path, so the
+# reaper's copy of it finds it too.
+eval "e2e_kill_session() { python3 $(printf %q "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/kill-session") \"\$1\"; }"
 
 e2e_pane_pids() { e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null; }
 
