@@ -22,28 +22,16 @@ unset QUILLMERE_SEED
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 # e2e_session_pids SID: the live processes of a pane's session: the game, the
-# shells around it and whatever they started. The pane's first process leads
-# the session, so its pid is the session id.
-e2e_session_pids() {
-    local stat fields state session
-    for stat in /proc/[0-9]*/stat; do
-        { read -r fields <"$stat"; } 2>/dev/null || continue
-        fields=${fields##*) }
-        read -r state _ _ session _ <<<"$fields"
-        # A zombie has ended already; only its parent's wait is missing.
-        [ "$session" = "$1" ] && [ "$state" != Z ] || continue
-        stat=${stat%/stat}
-        echo "${stat#/proc/}"
-    done
-}
-
+# shells around it and whatever they started (see session).
 # e2e_kill_session SID: KILL, repeated for anything started meanwhile; the
 # pane's shell outlives a TERM on purpose, and the test is done with the game.
-# Each process is killed through a descriptor of its own (see kill-session):
-# by number, a process that ends between the look and the kill could leave
-# its pid to another test's game. Written out with the helper's path, so the
-# reaper's copy of it finds it too.
-eval "e2e_kill_session() { python3 $(printf %q "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/kill-session") \"\$1\"; }"
+# Each process is killed through a descriptor of its own: by number, a
+# process that ends between the look and the kill could leave its pid to
+# another test's game. Both are written out with the helper's path, so the
+# reaper's copies of them find it too.
+E2E_SESSION=$(printf %q "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/session")
+eval "e2e_session_pids() { python3 $E2E_SESSION list \"\$1\"; }"
+eval "e2e_kill_session() { python3 $E2E_SESSION kill \"\$1\"; }"
 
 e2e_pane_pids() { e2e_tmux list-panes -a -F '#{pane_pid}' 2>/dev/null; }
 
